@@ -1,0 +1,9 @@
+#include "enhancedwebbrowserui.h"
+
+void TEnhancedWebBrowserUI::switchAllOff()
+{
+    FEnableScrollBars = false;
+    FEnableFlatScrollBars = false;
+    FEnableContextMenu = false;
+    FEnable3DBorder = false;
+}

@@ -24,7 +24,7 @@ set(LAUNCHER_UPDATE_MODE "1" CACHE STRING "Update mode: 1 or 2 check and apply u
 set(LAUNCHER_VERSION "1.0.8.0" CACHE STRING "The launcher's built-in version")
 
 # Settings of the safer forms.
-set(LAUNCHER_UPDATE_PUBLIC_KEY "" CACHE STRING "Base64 Ed25519 public key that signs builds; empty accepts no build")
+set(LAUNCHER_UPDATE_PUBLIC_KEY "kekzFTtsWjyqZZ62AtwQbPW9fxsXPjnF4RXlC/VxVrM=" CACHE STRING "Base64 Ed25519 public key that signs builds (default: the demo key of tools/demo_platform); empty accepts no build")
 set(LAUNCHER_DOWNLOAD_LIMIT_BYTES "268435456" CACHE STRING "Largest build download accepted, in bytes")
 set(LAUNCHER_CONNECT_TIMEOUT_MS "15000" CACHE STRING "Connect time-out of every HTTP request")
 set(LAUNCHER_TRANSFER_TIMEOUT_MS "60000" CACHE STRING "Time-out of a transfer that stops moving")

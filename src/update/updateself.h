@@ -25,6 +25,7 @@ inline QString gPageServerInfoFmt;
 
 class TThreadUpdateSelf;
 inline TThreadUpdateSelf *gUpdateThread = nullptr;
+struct VersionPage;
 
 class TThreadUpdateSelf : public QThread {
     Q_OBJECT
@@ -78,6 +79,21 @@ private:
     void onWork(qint64 count);
     void onWorkEnd();
     void setStatus(int status, const QString &text);
+
+    // The steps of the run; each returns false where the run ends early.
+    void runSteps();
+    bool pageNamesRunningBuild(const VersionPage &page);
+    bool reuseEarlierDownload(const VersionPage *page);
+    bool storedBuildVerifies(const QString &path, const VersionPage &page);
+    QByteArray downloadBuild(const VersionPage &page);
+    bool acceptBuild(const QByteArray &build, const VersionPage &page);
+    bool storeBuild(QByteArray build);
+    void recordAndDecide(const VersionPage &page);
+    QByteArray fetch(const QString &url);
+    void logResult();
+    static void lowerThreadPriority();
+    static void writeSetupRecord(int forceCopy, const VersionPage &page, const QString &tmpFile);
+    static bool updateModeStoresBuilds();
 
     QString FVerUrl;
     qint64 FWorkMax = -1;

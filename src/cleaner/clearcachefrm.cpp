@@ -2,6 +2,7 @@
 
 #include "clearscriptrun.h"
 #include "clearword.h"
+#include "discarderrors.h"
 #include "jovgamefrm.h"
 #include "jovloginfrm.h"
 #include "pagesourcefile.h"
@@ -19,19 +20,7 @@
 #include <QShowEvent>
 #include <QWebEngineProfile>
 
-#include <exception>
-
 namespace {
-
-// The application-wide rule for UI handlers: an error ends the handler and is dropped.
-template <typename Handler>
-void endOnError(Handler handler)
-{
-    try {
-        handler();
-    } catch (const std::exception &) {
-    }
-}
 
 bool gameWindowShowsGame()
 {
@@ -89,8 +78,8 @@ Tclearfrm::Tclearfrm(QWidget *parent)
     setTabOrder(edtYes, btnclear);
     setTabOrder(btnclear, mmoLog);
 
-    connect(edtYes, &QLineEdit::textChanged, this, [this] { endOnError([this] { edtYesChange(); }); });
-    connect(btnclear, &QPushButton::clicked, this, [this] { endOnError([this] { btnclearClick(); }); });
+    connect(edtYes, &QLineEdit::textChanged, this, [this] { discardErrors([this] { edtYesChange(); }); });
+    connect(btnclear, &QPushButton::clicked, this, [this] { discardErrors([this] { btnclearClick(); }); });
 
     FormCreate();
 }

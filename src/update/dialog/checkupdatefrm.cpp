@@ -68,7 +68,7 @@ void Tcheckupdate::FormCreate()
 void Tcheckupdate::tmr1Timer()
 {
     try {
-        showSnapshot(gUpdateThread ? gUpdateThread->snapshot() : TThreadUpdateSelf::Snapshot{});
+        showSnapshot(FHooks.takeSnapshot());
     } catch (const std::exception &) {
         // The tick ends here and the next one tries again. Once a final status has stopped
         // the timer there is no next tick, so the login window must not stay disabled.

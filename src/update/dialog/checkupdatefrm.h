@@ -19,6 +19,8 @@ public:
     // What the dialog reaches outside itself. standardHooks() are the launcher's login
     // window, a QMessageBox and the restart; tests put stand-ins in their place.
     struct Hooks {
+        // One snapshot of the worker; not started when there is no worker.
+        std::function<TThreadUpdateSelf::Snapshot()> takeSnapshot;
         std::function<QWidget *()> loginWindow;        // null when there is none
         std::function<QLabel *()> loginVersionLabel;   // null when there is none
         // Shows the "提示" box with `text` and `buttons`; returns the button pressed.
@@ -35,8 +37,6 @@ public:
 
     // One poll: takes one snapshot of the worker and shows it. An error ends the poll.
     void tmr1Timer();
-    // The poll's work on a given snapshot; may throw.
-    void showSnapshot(const TThreadUpdateSelf::Snapshot &snapshot);
 
     QLabel *lbl1;
     QProgressBar *pb1;
@@ -44,6 +44,7 @@ public:
 
 private:
     void FormCreate();
+    void showSnapshot(const TThreadUpdateSelf::Snapshot &snapshot);
     void setLabelText(const QString &text);
     void fillBar();
     void showDialog();

@@ -1,5 +1,5 @@
-// The dialog's ties to the rest of the launcher: the login window, the "提示" boxes and the
-// restart into the new build.
+// The dialog's ties to the rest of the launcher: the worker, the login window, the "提示"
+// boxes and the restart into the new build.
 #include "checkupdatefrm.h"
 
 #include "jovloginfrm.h"
@@ -10,6 +10,9 @@
 Tcheckupdate::Hooks Tcheckupdate::standardHooks()
 {
     Hooks hooks;
+    hooks.takeSnapshot = [] {
+        return gUpdateThread ? gUpdateThread->snapshot() : TThreadUpdateSelf::Snapshot{};
+    };
     hooks.loginWindow = []() -> QWidget * { return jovloginfrm; };
     hooks.loginVersionLabel = []() -> QLabel * { return jovloginfrm ? jovloginfrm->lblVer : nullptr; };
     hooks.askUser = [](const QString &text, QMessageBox::StandardButtons buttons) {

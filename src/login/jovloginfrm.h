@@ -8,12 +8,9 @@
 
 #include <QString>
 
-#include <memory>
-
 class QAction;
 class QLabel;
 class QMenu;
-class QMessageBox;
 class QSystemTrayIcon;
 class QTimer;
 class TImageButton;
@@ -57,9 +54,6 @@ public:
     void smgbtnbbsClick();
     void smgbtnkefuClick();
 
-    // The close question, set up but not shown; smgbtncloseClick runs it.
-    std::unique_ptr<QMessageBox> makeCloseQuestion();
-
     void NavigateLogin(const QString &url);
     // Markup of the whole document in `browser`; empty when it has no page or no body.
     QString GetPageSource(TWebBrowserWithUI *browser);
@@ -90,6 +84,7 @@ private:
     void handOffToGame(const QString &url);
     void minimizeApplication();
     void restoreApplication();
+    static void logLine(const QString &line);
 
     QString FAccountValue;
     bool FReadAccountPending = false;

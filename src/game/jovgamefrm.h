@@ -6,10 +6,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class TWebBrowserWithUI;
-class GameImageButton;
+class TImageButton;
 class GameTitleBar;
 class ManualWindowDrag;
 
@@ -21,12 +23,12 @@ public:
 
     TWebBrowserWithUI *wbrwsrwth_game = nullptr;
     GameTitleBar *stlbr1 = nullptr;
-    GameImageButton *smgbtnclose = nullptr;
-    GameImageButton *smgbtnmax = nullptr;
-    GameImageButton *smgbtnmin = nullptr;
-    GameImageButton *smgbtntuopan = nullptr;
-    GameImageButton *smgbtnmenu = nullptr;
-    GameImageButton *smgbtnhuifu = nullptr;
+    TImageButton *smgbtnclose = nullptr;
+    TImageButton *smgbtnmax = nullptr;
+    TImageButton *smgbtnmin = nullptr;
+    TImageButton *smgbtntuopan = nullptr;
+    TImageButton *smgbtnmenu = nullptr;
+    TImageButton *smgbtnhuifu = nullptr;
     QMenu *pm1 = nullptr;
     QAction *mniNreloadweb = nullptr;
     QAction *mniNShowHide = nullptr;
@@ -49,8 +51,8 @@ public:
     void smgbtnminClick();
     void smgbtncloseClick();
     void smgbtntuopanClick();
-    // `pos` is the mouse-up point inside smgbtnmenu.
-    void smgbtnmenuMouseUp(const QPoint &pos);
+    // Any mouse button's release on smgbtnmenu: pm1 opens at the button's lower-left corner.
+    void smgbtnmenuMouseUp();
     void mniNreloadwebClick();
     void mniNShowHideClick();
     void mniNclearClick();
@@ -86,11 +88,10 @@ private:
     void createControls();
     void createMenu();
     void handBack(const QString &url, bool *cancel);
-    void reloadKeyDown(const QKeyEvent *key);
+    void reloadKeyDown(QObject *watched, const QKeyEvent *key);
     void titleDoubleClick(QObject *watched, const QMouseEvent *mouse);
 
-    ManualWindowDrag *FFrameDrag = nullptr;
-    ulong FLastReloadKeyTime = 0;
+    std::unique_ptr<ManualWindowDrag> FFrameDrag;
 };
 
 inline Tjovgamefrm *jovgamefrm = nullptr;

@@ -1,0 +1,86 @@
+// Where the game window opens, what it remembers of its place, and its layout.
+#include "jovgamefrm.h"
+
+#include "gamegeometry.h"
+#include "gametitlebar.h"
+#include "inifile.h"
+#include "processpaths.h"
+#include "skin/imagebutton.h"
+#include "webbrowserwithui.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+const QString kSection = QStringLiteral("param");
+
+} // namespace
+
+void Tjovgamefrm::PlaceWindow(bool FromIni)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QRect place = defaultGameRect(screen ? screen->size() : QSize(1024, 768));
+    if (FromIni) {
+        // Saved values win as they are, even off the screen.
+        const IniFile ini(gParamFile);
+        place.moveLeft(ini.readInteger(kSection, QStringLiteral("gx"), place.x()));
+        place.moveTop(ini.readInteger(kSection, QStringLiteral("gy"), place.y()));
+        place.setWidth(ini.readInteger(kSection, QStringLiteral("gw"), place.width()));
+        place.setHeight(ini.readInteger(kSection, QStringLiteral("gh"), place.height()));
+    }
+    setGeometry(place);
+}
+
+void Tjovgamefrm::FormShow()
+{
+    if (gGameWindowPlaced)
+        return;
+    PlaceWindow(true);
+    wbrwsrwth_game->setSilent(true);
+    NavigateGame(FGameUrl);
+    gGameWindowPlaced = true;
+}
+
+void Tjovgamefrm::FormResize()
+{
+    LayoutControls();
+    if (!gGameWindowPlaced ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    // Each key is its own locked write; a failed write ends the save quietly.
+    try {
+        IniFile ini(gParamFile);
+        ini.writeInteger(kSection, QStringLiteral("gx"), x());
+        ini.writeInteger(kSection, QStringLiteral("gy"), y());
+        ini.writeInteger(kSection, QStringLiteral("gw"), width());
+        ini.writeInteger(kSection, QStringLiteral("gh"), height());
+    } catch (const std::exception &) {
+    }
+}
+
+void Tjovgamefrm::LayoutControls()
+{
+    const GameLayout layout = computeGameLayout(size(), stlbr1->height(), smgbtnclose->width());
+    stlbr1->setGeometry(0, 0, width(), stlbr1->height());
+    wbrwsrwth_game->setGeometry(layout.browser);
+    smgbtnclose->move(layout.closeLeft, 2);
+    smgbtnmax->move(layout.maxLeft, 2);
+    smgbtnhuifu->move(layout.restoreLeft, 2);
+    smgbtnmin->move(layout.minLeft, 2);
+    smgbtntuopan->move(layout.trayLeft, 2);
+    smgbtnmenu->move(layout.menuLeft, 2);
+    gTitleDblClickRect = layout.titleDblClickRect;
+}
+
+void Tjovgamefrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void Tjovgamefrm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}

@@ -1,5 +1,5 @@
-// The cache cleaner with the real login and game windows: the confirmation words, the
-// clearing button and one real clearing run in a throw-away home folder.
+// The cache cleaner with the real login and game windows: the confirmation words and the
+// clearing button.
 #include "clearcachefrm.h"
 
 #include "jovgamefrm.h"
@@ -56,7 +56,6 @@ private slots:
     void showingResetsTheBox();
     void clearButton_data();
     void clearButton();
-    void clearingDeletesOnlyFlashSharedObjects();
 
 private:
     // "none", "login" or "game": which window is the launcher's current one.
@@ -227,31 +226,6 @@ void TestClearCache::clearButton()
     QCOMPARE(clearfrm->mmoLog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts), before + memoLines);
     // Every script, even one with nothing to clear, runs and deletes itself.
     QTRY_VERIFY_WITH_TIMEOUT(!clearScriptsLeft(), 30000);
-}
-
-void TestClearCache::clearingDeletesOnlyFlashSharedObjects()
-{
-    const QString flash = QDir::homePath() + QStringLiteral("/.macromedia/Flash_Player");
-    const QStringList cleared{flash + QStringLiteral("/#SharedObjects/ABCD/example.com/game.swf/save.sol"),
-                              flash + QStringLiteral("/macromedia.com/support/flashplayer/sys/settings.sol")};
-    const QStringList kept{flash + QStringLiteral("/#SharedObjects/ABCD/example.com/notes.txt"),
-                           flash + QStringLiteral("/stray.sol"),
-                           QDir::homePath() + QStringLiteral("/Documents/other-program.sol"),
-                           QDir::homePath() + QStringLiteral("/elsewhere/linked.sol")};
-    for (const QString &path : cleared + kept)
-        writeFile(path);
-    QVERIFY(QFile::link(QDir::homePath() + QStringLiteral("/elsewhere"), flash + QStringLiteral("/#SharedObjects/link")));
-
-    clearfrm->chkclearIE->setChecked(false);
-    clearfrm->chkclearFlash->setChecked(true);
-    typeText(QStringLiteral("YES"));
-    QTest::mouseClick(clearfrm->btnclear, Qt::LeftButton);
-
-    QTRY_VERIFY_WITH_TIMEOUT(!clearScriptsLeft(), 30000);
-    for (const QString &path : cleared)
-        QVERIFY2(!QFile::exists(path), qPrintable(path));
-    for (const QString &path : kept)
-        QVERIFY2(QFile::exists(path), qPrintable(path));
 }
 
 int main(int argc, char **argv)

@@ -1,10 +1,13 @@
-// The clearing script as text for each choice of caches, on both platforms, and the
-// saved-geometry defaults of the SIZE word.
+// The clearing script as text for each choice of caches on both platforms, one real run of
+// it in a throw-away home folder, and the saved-geometry defaults of the SIZE word.
 #include "clearscript.h"
+#include "clearscriptrun.h"
 #include "savedgamegeometry.h"
 
-#include "inifile.h"
+#include "processpaths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +19,7 @@ private slots:
     void batchLines();
     void shellLines_data();
     void shellLines();
+    void realRunDeletesOnlyFlashSharedObjects();
     void savedGeometry_data();
     void savedGeometry();
 };
@@ -32,6 +36,14 @@ ClearScriptPlan plan(bool browser, bool flash, const QString &drive, const QStri
     p.flashRoot = flashRoot;
     p.script = script;
     return p;
+}
+
+void writeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
 }
 
 } // namespace
@@ -108,6 +120,37 @@ void TestClearScript::shellLines()
     QCOMPARE(shellClearScript(plan(browser, flash, QStringLiteral("/"), flashRoot, script)), expected);
 }
 
+void TestClearScript::realRunDeletesOnlyFlashSharedObjects()
+{
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CACHE_HOME");
+
+    const QString flash = home.filePath(QStringLiteral(".macromedia/Flash_Player"));
+    const QStringList cleared{flash + QStringLiteral("/#SharedObjects/ABCD/example.com/game.swf/save.sol"),
+                              flash + QStringLiteral("/macromedia.com/support/flashplayer/sys/settings.sol")};
+    const QStringList kept{flash + QStringLiteral("/#SharedObjects/ABCD/example.com/notes.txt"),
+                           flash + QStringLiteral("/stray.sol"),
+                           home.filePath(QStringLiteral("Documents/other-program.sol")),
+                           home.filePath(QStringLiteral("elsewhere/linked.sol"))};
+    for (const QString &path : cleared + kept)
+        writeFile(path);
+    // A link inside a Flash folder must not lead the deletion out of it.
+    QVERIFY(QFile::link(home.filePath(QStringLiteral("elsewhere")), flash + QStringLiteral("/#SharedObjects/link")));
+
+    const ClearScriptPlan plan = clearScriptPlan(true, true);
+    QVERIFY(plan.script.startsWith(userTempDir()));
+    QVERIFY(plan.script.endsWith(QLatin1String("_oxbow_clear_cache.sh")));
+    writeClearScript(plan);
+    startClearScript(plan);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(plan.script), 30000); // it deletes itself last
+    for (const QString &path : cleared)
+        QVERIFY2(!QFile::exists(path), qPrintable(path));
+    for (const QString &path : kept)
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+}
+
 void TestClearScript::savedGeometry_data()
 {
     QTest::addColumn<QSize>("screen");
@@ -142,5 +185,5 @@ void TestClearScript::savedGeometry()
     QCOMPARE(savedGameGeometry(path, screen), expected);
 }
 
-QTEST_APPLESS_MAIN(TestClearScript)
+QTEST_GUILESS_MAIN(TestClearScript)
 #include "tst_clearscript.moc"

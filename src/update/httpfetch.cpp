@@ -19,10 +19,19 @@ QString limitMessage(qint64 maxBytes)
     return QStringLiteral("the download is larger than the limit of %1 bytes").arg(maxBytes);
 }
 
+int httpStatus(const QNetworkReply &reply)
+{
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
 bool isSuccessStatus(const QNetworkReply &reply)
 {
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status >= 200 && status < 300;
+    return httpStatus(reply) >= 200 && httpStatus(reply) < 300;
+}
+
+bool isRedirectStatus(const QNetworkReply &reply)
+{
+    return httpStatus(reply) >= 300 && httpStatus(reply) < 400;
 }
 
 } // namespace
@@ -84,6 +93,9 @@ QByteArray httpGet(const QUrl &url, const HttpLimits &limits, const HttpProgress
     });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop,
                      [&](qint64 received, qint64 total) {
+                         // The transfer is that of the final answer, not of a redirect.
+                         if (isRedirectStatus(*reply))
+                             return;
                          if (!begun) {
                              begun = true;
                              if (progress.begin)

@@ -80,7 +80,7 @@ private:
     void onWorkEnd();
     void setStatus(int status, const QString &text);
 
-    // The steps of the run; each returns false where the run ends early.
+    // The steps of the run (run() traps their errors).
     void runSteps();
     bool pageNamesRunningBuild(const VersionPage &page);
     bool reuseEarlierDownload(const VersionPage *page);

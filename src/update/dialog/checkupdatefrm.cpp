@@ -35,7 +35,6 @@ Tcheckupdate::Tcheckupdate(QWidget *parent)
       FHooks(standardHooks())
 {
     setObjectName(QStringLiteral("checkupdate"));
-    setWindowTitle(QStringLiteral("checkupdate"));
     setFixedSize(347, 90);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);

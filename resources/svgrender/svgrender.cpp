@@ -40,7 +40,9 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("usage: svgrender in.svg out.png width height [--cutout] [key=value ...]"));
     const QString input = args.takeFirst();
     const QString output = args.takeFirst();
-    const QSize size(args.takeFirst().toInt(), args.takeFirst().toInt());
+    const int width = args.takeFirst().toInt();
+    const int height = args.takeFirst().toInt();
+    const QSize size(width, height);
     const bool cutout = args.removeAll(QStringLiteral("--cutout")) > 0;
 
     QFile file(input);

@@ -1,0 +1,107 @@
+#include "launchershell.h"
+
+#include "builtinconfig.h"
+#include "checkupdatefrm.h"
+#include "clearcachefrm.h"
+#include "jovgamefrm.h"
+#include "jovloginfrm.h"
+#include "launchererror.h"
+#include "processpaths.h"
+#include "tickcount.h"
+#include "updateself.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+void showError(const QString &message)
+{
+    QMessageBox::critical(nullptr, gAppTitle, message);
+}
+
+// A window whose creation fails is reported, and the start goes on with the next one.
+void createWindow(const std::function<void()> &create)
+{
+    try {
+        create();
+    } catch (const std::exception &e) {
+        showError(errorMessage(e));
+    }
+}
+
+int runWindows(int updateMode)
+{
+    gVerUrl += QString::number(tickCount()) + QLatin1Char('_') + QString::number(randomNumber());
+    gUpdateThread = new TThreadUpdateSelf(gVerUrl, gTmpFile, updateMode);
+
+    // Floating-point exceptions: x86-64 Linux starts every thread with all of them masked,
+    // so nothing is needed here; a Windows build masks them with _control87(0x133F, ...).
+
+    createWindow([] { jovloginfrm = new Tjovloginfrm; });
+    createWindow([] { checkupdate = new Tcheckupdate; });
+    createWindow([] { jovgamefrm = new Tjovgamefrm; });
+    createWindow([] { clearfrm = new Tclearfrm; });
+
+    // Windows are hidden and shown all the time; only the two close paths end the run.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (jovgamefrm)
+        qApp->installEventFilter(jovgamefrm);
+    if (checkupdate)
+        checkupdate->tmr1->start();
+    if (jovloginfrm)
+        jovloginfrm->show();
+    return QApplication::exec();
+}
+
+// Cleared before it is destroyed, so nothing still running can reach a dead worker;
+// destruction waits for the worker's run to end.
+void destroyWorker()
+{
+    delete std::exchange(gUpdateThread, nullptr);
+}
+
+void destroyWindows()
+{
+    delete std::exchange(clearfrm, nullptr);
+    delete std::exchange(jovgamefrm, nullptr);
+    delete std::exchange(checkupdate, nullptr);
+    delete std::exchange(jovloginfrm, nullptr);
+}
+
+} // namespace
+
+int runLauncher(int updateMode)
+{
+    seedRandomFromClock();
+    try {
+        gTempDir = userTempDir();
+        gLogFile = gTempDir + gLogFileName;
+        gParamFile = gTempDir + gParamFileName;
+        TThreadUpdateSelf::initloaclparam();
+        gTmpFile = makeTempName(gTempDir, true, QStringLiteral(".oxbow.tmp"));
+        gVerUrl = gVersionPageUrl + QStringLiteral("?cldver=");
+    } catch (const std::exception &e) {
+        showError(errorMessage(e));
+        return 1;
+    }
+
+    int exitCode = 0;
+    if (updateModeRunsLauncher(updateMode)) {
+        try {
+            exitCode = runWindows(updateMode);
+        } catch (const std::exception &e) {
+            showError(errorMessage(e));
+            exitCode = 1;
+        }
+        destroyWorker();
+    }
+
+    TThreadUpdateSelf::doCopyOnExit();
+    destroyWindows();
+    return exitCode;
+}

@@ -186,7 +186,7 @@ def parse_arguments(modules, argv):
     for role in ROLES:
         parser.add_argument("--%s-port" % role, type=int, default=DEFAULT_PORTS[role])
     parser.add_argument("--bind", default="127.0.0.1")
-    parser.add_argument("--state-dir", help="where builds, keys and hits.log are kept")
+    parser.add_argument("--state-dir", help="where hits.log is written and route modules keep their files")
     parser.add_argument("--scenario", default="initial")
     for module in modules.values():
         if hasattr(module, "add_arguments"):

@@ -1,7 +1,8 @@
 """Update server routes: the version page and the signed build it names.
 
-The build served is the file --build names; its signature comes from the release tool
-(jovrelease sign) with the demo signing key. Scenarios of the area "update":
+The build served is the file --build names (default: build.bin in --state-dir when it is
+there); its signature comes from the release tool (jovrelease sign, --jovrelease or $JOVRELEASE)
+with the demo signing key. Scenarios of the area "update":
 
   uptodate       the page names the running launcher (--self): nothing to do
   uppercase      as uptodate, digest in upper case
@@ -52,6 +53,14 @@ def add_arguments(parser):
     group.add_argument("--signing-key", default=DEMO_SECRET_KEY)
     group.add_argument("--server-info-format",
                        default="http://127.0.0.1:18471/serverinfo.php?zoneid=%s")
+
+
+def start(state):
+    args = state.args
+    if not args.build and args.state_dir:
+        stored = os.path.join(args.state_dir, "build.bin")
+        if os.path.exists(stored):
+            args.build = stored
 
 
 def _read(path):
@@ -163,6 +172,10 @@ def send_build(request, state, scenario):
 def handle(request, state):
     route = request.route()
     scenario = _scenario(state)
+    needs_build = scenario not in ("uptodate", "uppercase", "http500")
+    if needs_build and not state.args.build and (route == VERSION_PAGE or route.startswith("/builds/")):
+        request.send_text(503, "no build configured: start the server with --build\n")
+        return True
     if route == VERSION_PAGE:
         if scenario == "http500":
             request.send_text(500, "internal error\n")

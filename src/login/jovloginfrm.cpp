@@ -77,7 +77,7 @@ void Tjovloginfrm::logLine(const QString &line)
 void Tjovloginfrm::createControls()
 {
     QFont designFont(QStringLiteral("Tahoma"));
-    designFont.setPointSize(8);
+    designFont.setPixelSize(11);
     setFont(designFont);
 
     lblVer = new QLabel(QStringLiteral("ver:1.0.0.0"), this);
@@ -211,6 +211,7 @@ void Tjovloginfrm::FormShow()
         version = gVersion;
     }
     lblVer->setText(QStringLiteral("ver:") + version);
+    lblVer->adjustSize(); // sized to its caption, whatever font stands in for Tahoma
 
     wbrwsrwth1->setSilent(true);
     NavigateLogin(gLoginUrl);

@@ -84,8 +84,12 @@ QByteArray httpGet(const QUrl &url, const HttpLimits &limits, const HttpProgress
         connectTimer.stop();
         transferTimer.start(limits.transferTimeoutMs);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (isSuccessStatus(*reply) && length.isValid() && length.toLongLong() > limits.maxBytes)
-            fail(limitMessage(limits.maxBytes));
+        if (!isSuccessStatus(*reply) || !length.isValid())
+            return;
+        if (length.toLongLong() > limits.maxBytes)
+            return fail(limitMessage(limits.maxBytes));
+        // One allocation of the announced size instead of a chain of growing copies.
+        body.reserve(length.toLongLong());
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         transferTimer.start(limits.transferTimeoutMs);

@@ -1,5 +1,5 @@
-// The login window with the real browser against the demo platform on its built-in
-// ports: design, first showing, watchdog with an injected clock, reload, show/hide,
+// The login window with the real browser against the demo platform on the port of the
+// built-in login address: design, first showing, watchdog with an injected clock, reload, show/hide,
 // closing, navigation watch and the hand-off to the game window.
 #include "builtinconfig.h"
 #include "fixtureserver.h"
@@ -85,8 +85,8 @@ private slots:
         QVERIFY(QDir().mkpath(FHome.path() + QStringLiteral("/Desktop")));
         gTempDir = userTempDir();
         gLogFile = gTempDir + gLogFileName;
-        FServer = std::make_unique<FixtureServer>(QStringList{
-            QStringLiteral("--platform-port=18471"), QStringLiteral("--game-port=18472")});
+        FServer = std::make_unique<FixtureServer>(
+            QStringList{QStringLiteral("--platform-port=%1").arg(QUrl(gLoginUrl).port())});
         QVERIFY2(FServer->isReady(), qPrintable(FServer->errorText()));
         jovgamefrm = new Tjovgamefrm;
     }
@@ -138,7 +138,7 @@ private slots:
         jovloginfrm->show();
         QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("timer check login DownloadOk")), kPageBoundMs);
         const QStringList log = logLines();
-        const QStringList expected{"login get account:http://127.0.0.1:18471/zonelist_s.html",
+        const QStringList expected{QStringLiteral("login get account:") + gLoginUrl,
                                    "login DownloadBegin", "login DownloadOk[4,0]",
                                    "timer check login DownloadOk"};
         qsizetype at = -1;
@@ -288,8 +288,7 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("line");
-        QTest::newRow("zone list") << QStringLiteral("http://127.0.0.1:18471/zonelist_s.html")
-                                   << QStringLiteral("login get account:http://127.0.0.1:18471/zonelist_s.html");
+        QTest::newRow("zone list") << gLoginUrl << QStringLiteral("login get account:") + gLoginUrl;
         QTest::newRow("marker in other case")
             << QStringLiteral("http://127.0.0.1:18472/OXBOW_GAMEBOOT.PHP?zoneid=1")
             << QStringLiteral("login jumpurl:http://127.0.0.1:18472/OXBOW_GAMEBOOT.PHP?zoneid=1");
@@ -366,7 +365,7 @@ private slots:
     {
         freshWindow(QStringLiteral("fail"));
         jovloginfrm->show();
-        const QString error = QStringLiteral("login url(http://127.0.0.1:18471/zonelist_s.html) error:500");
+        const QString error = QStringLiteral("login url(%1) error:500").arg(gLoginUrl);
         QTRY_VERIFY_WITH_TIMEOUT(logged(error), kPageBoundMs);
         takeClock();
         advanceAndTick(500);

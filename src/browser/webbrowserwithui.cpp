@@ -127,42 +127,55 @@ void TWebBrowserWithUI::onNavigationRequest(const QUrl &url, bool isTopLevel, bo
     *accept = !cancel;
     if (!isTopLevel)
         return;
-    if (cancel)
+    if (cancel) {
         FRefusedTopUrls.insert(url);
-    else
-        applyHostInfo();
+        return;
+    }
+    applyHostInfo();
+    // The engine may still be busy with a load we refused and then reports this one as
+    // part of it, without a start of its own.
+    if (FEngineLoading && !FBusy)
+        beginLoad();
 }
 
 void TWebBrowserWithUI::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
-        FInRefusedLoad = FRefusedTopUrls.remove(info.url());
-        if (FInRefusedLoad)
-            return;
-        FBusy = true;
-        FReadyState = READYSTATE_LOADING;
-        emit DownloadBegin();
-        return;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-        break;
-    }
-    if (FInRefusedLoad) {
-        FInRefusedLoad = false;
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        FEngineLoading = true;
+        // The engine still starts a load we refused; the windows never hear of it.
+        if (!FRefusedTopUrls.remove(info.url()) && !FBusy)
+            beginLoad();
         return;
     }
+    FEngineLoading = false;
+    const bool refused = FRefusedTopUrls.remove(info.url());
+    if (FBusy)
+        endLoad(info, refused);
+}
+
+void TWebBrowserWithUI::beginLoad()
+{
+    FBusy = true;
+    FReadyState = READYSTATE_LOADING;
+    emit DownloadBegin();
+}
+
+void TWebBrowserWithUI::endLoad(const QWebEngineLoadingInfo &info, bool refused)
+{
     FBusy = false;
     FReadyState = READYSTATE_COMPLETE;
     const QString url = info.url().toString();
-    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+    // A refused redirect hop ends the announced load: it completes, but not as an error.
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && !refused) {
         bool cancel = false;
         emit NavigateError(url, QString(), info.errorCode(), &cancel);
     }
     emit DownloadComplete();
-    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+        // Whatever was refused before a finished load has had its chance to show up.
+        FRefusedTopUrls.clear();
         emit DocumentComplete(true, url);
+    }
 }
 
 void TWebBrowserWithUI::onLoadProgress(int percent)

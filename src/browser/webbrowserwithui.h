@@ -96,14 +96,16 @@ private:
     void onNavigationRequest(const QUrl &url, bool isTopLevel, bool *accept);
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onLoadProgress(int percent);
+    void beginLoad();
+    void endLoad(const QWebEngineLoadingInfo &info, bool refused);
     void applyHostInfo();
 
     TEnhancedWebBrowserUI FUISettings;
     LauncherWebPage *FPage;
     bool FBusy = false;
     int FReadyState = READYSTATE_UNINITIALIZED;
-    // Top-level addresses we refused whose engine start/stop pair is not yet swallowed.
+    // Top-level addresses we refused whose engine start/stop is still to come.
     QSet<QUrl> FRefusedTopUrls;
-    // The engine load under way is one we refused: none of its signals reach the windows.
-    bool FInRefusedLoad = false;
+    // The engine's own loading state, which also covers loads we refused.
+    bool FEngineLoading = false;
 };

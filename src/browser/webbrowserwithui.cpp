@@ -1,5 +1,6 @@
 #include "webbrowserwithui.h"
 
+#include "launcherapplication.h"
 #include "launcherwebpage.h"
 #include "syncjavascript.h"
 
@@ -32,14 +33,17 @@ TWebBrowserWithUI::TWebBrowserWithUI(QWidget *parent)
     setPage(FPage);
     connect(FPage, &LauncherWebPage::navigationRequested, this,
             &TWebBrowserWithUI::onNavigationRequest);
-    connect(FPage, &LauncherWebPage::frameDocumentComplete, this,
-            [this](const QString &url) { emit DocumentComplete(false, url); });
+    connect(FPage, &LauncherWebPage::frameDocumentComplete, this, [this](const QString &url) {
+        callShielded(this, [&] { emit DocumentComplete(false, url); });
+    });
     connect(FPage, &QWebEnginePage::loadingChanged, this, &TWebBrowserWithUI::onLoadingChanged);
     connect(FPage, &QWebEnginePage::loadProgress, this, &TWebBrowserWithUI::onLoadProgress);
-    connect(FPage, &QWebEnginePage::linkHovered, this, &TWebBrowserWithUI::StatusTextChange);
+    connect(FPage, &QWebEnginePage::linkHovered, this, [this](const QString &text) {
+        callShielded(this, [&] { emit StatusTextChange(text); });
+    });
     connect(FPage, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &) {
         bool cancel = false;
-        emit NewWindow2(&cancel);
+        callShielded(this, [&] { emit NewWindow2(&cancel); });
     });
 }
 
@@ -122,8 +126,9 @@ void TWebBrowserWithUI::applyHostInfo()
 
 void TWebBrowserWithUI::onNavigationRequest(const QUrl &url, bool isTopLevel, bool *accept)
 {
+    // A handler that fails leaves the cancel flag as it had set it so far.
     bool cancel = false;
-    emit BeforeNavigate2(url.toString(), isTopLevel, &cancel);
+    callShielded(this, [&] { emit BeforeNavigate2(url.toString(), isTopLevel, &cancel); });
     *accept = !cancel;
     if (!isTopLevel)
         return;
@@ -157,7 +162,7 @@ void TWebBrowserWithUI::beginLoad()
 {
     FBusy = true;
     FReadyState = READYSTATE_LOADING;
-    emit DownloadBegin();
+    callShielded(this, [&] { emit DownloadBegin(); });
 }
 
 void TWebBrowserWithUI::endLoad(const QWebEngineLoadingInfo &info, bool refused)
@@ -168,13 +173,13 @@ void TWebBrowserWithUI::endLoad(const QWebEngineLoadingInfo &info, bool refused)
     // A refused redirect hop ends the announced load: it completes, but not as an error.
     if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && !refused) {
         bool cancel = false;
-        emit NavigateError(url, QString(), info.errorCode(), &cancel);
+        callShielded(this, [&] { emit NavigateError(url, QString(), info.errorCode(), &cancel); });
     }
-    emit DownloadComplete();
+    callShielded(this, [&] { emit DownloadComplete(); });
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
         // Whatever was refused before a finished load has had its chance to show up.
         FRefusedTopUrls.clear();
-        emit DocumentComplete(true, url);
+        callShielded(this, [&] { emit DocumentComplete(true, url); });
     }
 }
 

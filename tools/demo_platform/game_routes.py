@@ -23,6 +23,8 @@ Scenarios of the area "serverinfo" (switch with /__scenario?name=N&area=serverin
 import html
 from urllib.parse import quote
 
+from event_beacon import SCRIPT as EVENT_BEACON
+
 STYLE = """
 body { margin: 0; font: 13px "WenQuanYi Micro Hei", sans-serif; color: #e8d8b0;
        background: radial-gradient(#3a2c17, #120e0a 70%); }
@@ -55,7 +57,9 @@ def _game_page(state, zone, title):
 <a id="popup" href="#" onclick="window.open('/popup.html'); return false;">弹窗</a>
 </p>
 <iframe id="side" name="side" src="/frame.html"></iframe>
+%(beacon)s
 </body></html>""" % {
+        "beacon": EVENT_BEACON,
         "title": html.escape(title),
         "style": STYLE,
         "zone": html.escape(zone),

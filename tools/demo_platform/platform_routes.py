@@ -14,6 +14,8 @@ import threading
 from http.cookies import SimpleCookie
 from urllib.parse import parse_qs, quote
 
+from event_beacon import SCRIPT as EVENT_BEACON
+
 ZONE_COUNT = 40
 ZONE_NAMES = ("青龙", "白虎", "朱雀", "玄武", "麒麟", "凤凰", "神木", "天泉")
 COOKIE = "yul_sid"
@@ -72,8 +74,8 @@ def _zone_page(request, state, extra_body=""):
 <main>
 <div>%s<div class="news"><iframe src="/news.html" name="news"></iframe></div></div>
 <div class="zones">%s</div>
-</main>%s
-</body></html>""" % (STYLE, account, _zone_list(state, sid), extra_body)
+</main>%s%s
+</body></html>""" % (STYLE, account, _zone_list(state, sid), extra_body, EVENT_BEACON)
 
 
 def _news_page():

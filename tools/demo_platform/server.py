@@ -24,6 +24,7 @@ Every port also answers these control routes:
   GET|POST /__scenario?name=N[&area=A]   switches the scenario of one area, or of all
   GET /__scenario                 the current scenarios, "area=name" lines
   GET /loaded                     the pages' onload beacon (recorded like every request)
+  GET /event?...                  the pages' event reports (event_beacon.py), recorded likewise
 """
 
 import argparse
@@ -102,6 +103,13 @@ class ServerState:
             self._hits.clear()
 
 
+class Server(ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # Clients that hang up early (time-outs, aborted downloads) are part of the tests.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "DemoPlatform/1"
@@ -143,7 +151,7 @@ class Handler(BaseHTTPRequestHandler):
             if "name" in query:
                 self.state.set_scenario(query["name"], query.get("area"))
             self.send_text(200, self.state.scenarios_text())
-        elif route == "/loaded":
+        elif route in ("/loaded", "/event"):
             self.send_text(200, "ok\n")
         else:
             return False
@@ -201,7 +209,7 @@ def main(argv=None):
     servers = []
     for role in ROLES:
         handler = type("%sHandler" % role.capitalize(), (Handler,), {"role": role, "state": state})
-        server = ThreadingHTTPServer((args.bind, getattr(args, "%s_port" % role)), handler)
+        server = Server((args.bind, getattr(args, "%s_port" % role)), handler)
         state.ports[role] = server.server_address[1]
         servers.append(server)
     for module in modules.values():

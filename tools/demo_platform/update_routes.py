@@ -7,6 +7,8 @@ with the demo signing key. Scenarios of the area "update":
   uptodate       the page names the running launcher (--self): nothing to do
   uppercase      as uptodate, digest in upper case
   mode0/1/2      a new build with restart mode 0, 1 or 2
+  mode1held      as mode1, but the build download stops half-way until the scenario
+                 changes, then completes (the progress dialog can be seen mid-download)
   modetext       a new build with a restart mode that is not a number
   trailingspace  the digest field ends with a space: the download never matches
   badsig         the signature belongs to other bytes
@@ -16,6 +18,7 @@ with the demo signing key. Scenarios of the area "update":
   sixthfield     a new build plus a server-information address format
   http500        the version page answers 500
   refused        the download address points at a closed port
+  stallpage      the version page never answers
   stall          the build download stops half-way and hangs
   overlimit      the build download streams 4 MiB without a length
   unicodeurl     the download address holds a space and Chinese characters; only its
@@ -27,6 +30,7 @@ with the demo signing key. Scenarios of the area "update":
 import os
 import socket
 import subprocess
+import time
 import zlib
 from urllib.parse import quote
 
@@ -39,6 +43,7 @@ DEMO_SECRET_KEY = os.path.join(HERE, "DEMO_ONLY_update_signing_secret_key.txt")
 STREAM_CHUNK = 64 * 1024
 OVERLIMIT_BYTES = 4 * 1024 * 1024
 STALL_SECONDS = 120
+PROGRESS_CATCH_UP_SECONDS = 0.5
 
 _signatures = {}
 
@@ -115,8 +120,8 @@ def version_page(state, scenario):
     mode = "0"
     url = state.url("update", BUILD_PATH)
     extra = []
-    if scenario in ("mode1", "mode2"):
-        mode = scenario[-1]
+    if scenario in ("mode1", "mode2", "mode1held"):
+        mode = scenario[4]
     elif scenario == "modetext":
         mode = "abc"
     elif scenario == "trailingspace":
@@ -149,6 +154,10 @@ def _stream(request, data, length=None):
     else:
         request.send_header("Content-Length", str(length))
     request.end_headers()
+    _write(request, data)
+
+
+def _write(request, data):
     try:
         for start in range(0, len(data), STREAM_CHUNK):
             request.wfile.write(data[start:start + STREAM_CHUNK])
@@ -163,6 +172,17 @@ def send_build(request, state, scenario):
         _stream(request, build[:len(build) // 2], length=len(build))
         state.hold(STALL_SECONDS)
         request.close_connection = True
+    elif scenario == "mode1held":
+        half = len(build) // 2
+        _stream(request, build[:half], length=len(build))
+        # Clients report progress at most every ~100 ms: one more chunk after a pause
+        # lets the report catch up with what has arrived before the transfer stops.
+        time.sleep(PROGRESS_CATCH_UP_SECONDS)
+        _write(request, build[half:half + STREAM_CHUNK])
+        deadline = time.monotonic() + STALL_SECONDS
+        while _scenario(state) == "mode1held" and time.monotonic() < deadline:
+            state.hold(0.2)
+        _write(request, build[half + STREAM_CHUNK:])
     elif scenario == "overlimit":
         _stream(request, build + b"\0" * (OVERLIMIT_BYTES - len(build)))
     else:
@@ -172,13 +192,16 @@ def send_build(request, state, scenario):
 def handle(request, state):
     route = request.route()
     scenario = _scenario(state)
-    needs_build = scenario not in ("uptodate", "uppercase", "http500")
+    needs_build = scenario not in ("uptodate", "uppercase", "http500", "stallpage")
     if needs_build and not state.args.build and (route == VERSION_PAGE or route.startswith("/builds/")):
         request.send_text(503, "no build configured: start the server with --build\n")
         return True
     if route == VERSION_PAGE:
         if scenario == "http500":
             request.send_text(500, "internal error\n")
+        elif scenario == "stallpage":
+            state.hold(STALL_SECONDS)
+            request.close_connection = True
         else:
             request.send_text(200, version_page(state, scenario))
         return True

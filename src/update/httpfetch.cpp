@@ -13,35 +13,32 @@
 namespace {
 
 constexpr qint64 kReadChunkBytes = 64 * 1024;
+constexpr int kMaxRedirects = 10;
 
 QString limitMessage(qint64 maxBytes)
 {
     return QStringLiteral("the download is larger than the limit of %1 bytes").arg(maxBytes);
 }
 
-int httpStatus(const QNetworkReply &reply)
-{
-    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
-
 bool isSuccessStatus(const QNetworkReply &reply)
 {
-    return httpStatus(reply) >= 200 && httpStatus(reply) < 300;
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status < 300;
 }
 
-bool isRedirectStatus(const QNetworkReply &reply)
-{
-    return httpStatus(reply) >= 300 && httpStatus(reply) < 400;
-}
+struct Hop {
+    QByteArray body;
+    QUrl redirect; // set when the answer is a redirect
+};
 
-} // namespace
-
-QByteArray httpGet(const QUrl &url, const HttpLimits &limits, const HttpProgress &progress)
+// One request and its answer. Redirects are followed by the caller, one fresh request per
+// hop, so that headers and progress always belong to one answer.
+Hop fetchOnce(const QUrl &url, const HttpLimits &limits, const HttpProgress &progress)
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     // The reply buffers at most one chunk; the body itself is held only below the limit.
     reply->setReadBufferSize(kReadChunkBytes);
@@ -83,13 +80,6 @@ QByteArray httpGet(const QUrl &url, const HttpLimits &limits, const HttpProgress
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
         connectTimer.stop();
         transferTimer.start(limits.transferTimeoutMs);
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!isSuccessStatus(*reply) || !length.isValid())
-            return;
-        if (length.toLongLong() > limits.maxBytes)
-            return fail(limitMessage(limits.maxBytes));
-        // One allocation of the announced size instead of a chain of growing copies.
-        body.reserve(length.toLongLong());
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         transferTimer.start(limits.transferTimeoutMs);
@@ -97,11 +87,15 @@ QByteArray httpGet(const QUrl &url, const HttpLimits &limits, const HttpProgress
     });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop,
                      [&](qint64 received, qint64 total) {
-                         // The transfer is that of the final answer, not of a redirect.
-                         if (isRedirectStatus(*reply))
+                         if (!isSuccessStatus(*reply) || received <= 0)
                              return;
+                         if (total > limits.maxBytes)
+                             return fail(limitMessage(limits.maxBytes));
                          if (!begun) {
                              begun = true;
+                             // One allocation of the announced size, not a chain of copies.
+                             if (total > body.size())
+                                 body.reserve(total);
                              if (progress.begin)
                                  progress.begin(total);
                          }
@@ -121,5 +115,31 @@ QByteArray httpGet(const QUrl &url, const HttpLimits &limits, const HttpProgress
         throw LauncherError(failure);
     if (reply->error() != QNetworkReply::NoError)
         throw LauncherError(reply->errorString());
-    return body;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status >= 300 && status < 400 && target.isValid())
+        return Hop{QByteArray(), url.resolved(target)};
+    if (!isSuccessStatus(*reply))
+        throw LauncherError(QStringLiteral("%1 answered with HTTP status %2")
+                                .arg(url.toString(), QString::number(status)));
+    return Hop{body, QUrl()};
+}
+
+} // namespace
+
+QByteArray httpGet(const QUrl &url, const HttpLimits &limits, const HttpProgress &progress)
+{
+    QUrl current = url;
+    for (int hop = 0; hop <= kMaxRedirects; ++hop) {
+        Hop answer = fetchOnce(current, limits, progress);
+        if (answer.redirect.isEmpty())
+            return answer.body;
+        // Never from an encrypted address to a plain one.
+        if (current.scheme() == QLatin1String("https") &&
+            answer.redirect.scheme() != QLatin1String("https"))
+            throw LauncherError(QStringLiteral("insecure redirect from %1 to %2")
+                                    .arg(current.toString(), answer.redirect.toString()));
+        current = answer.redirect;
+    }
+    throw LauncherError(QStringLiteral("too many redirects from %1").arg(url.toString()));
 }

@@ -1,6 +1,7 @@
-// One HTTP GET with a fresh network manager, run to completion by a local event loop on
-// the calling thread (the update worker's own). Redirects are followed; connect and
-// transfer time-outs and a byte limit bound every request; any failure throws.
+// One HTTP GET with a fresh network manager per request, run to completion by a local
+// event loop on the calling thread (the update worker's own). Redirects are followed
+// (never from https to http); connect and transfer time-outs and a byte limit bound every
+// request; any failure throws.
 #pragma once
 
 #include <QByteArray>
@@ -12,6 +13,7 @@ struct HttpProgress {
     std::function<void(qint64 total)> begin; // once, when the transfer starts; -1 if unknown
     std::function<void(qint64 count)> work;  // bytes received so far
     std::function<void()> end;               // once, when a begun transfer stops
+    // A transfer begins when the final answer's body starts to flow.
 };
 
 struct HttpLimits {

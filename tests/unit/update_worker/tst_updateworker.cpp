@@ -6,7 +6,9 @@
 #include "updateself.h"
 #include "updatesettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,8 +111,8 @@ void TestUpdateWorker::initTestCase()
     QVERIFY2(m_server->isReady(), qPrintable(m_server->errorText()));
 
     gUpdateSettings.downloadLimitBytes = kTestDownloadLimit;
-    gUpdateSettings.connectTimeoutMs = 10000;
-    // Bounds the stalling scenario; loopback transfers never pause this long otherwise.
+    // Bound the stalling scenarios; loopback answers never take this long otherwise.
+    gUpdateSettings.connectTimeoutMs = 5000;
     gUpdateSettings.transferTimeoutMs = 3000;
 
     gLogFile = m_files.filePath(QStringLiteral("digests.log"));
@@ -250,6 +252,9 @@ void TestUpdateWorker::run_data()
     row("version page refused", "closedport", none, 1, true, -1,
         QStringLiteral("版本检查异常:Connection refused"), {"启动线程"}, false,
         Record::Unchanged);
+    row("version page never answers", "stallpage", none, 1, true, -1,
+        QStringLiteral("版本检查异常:no answer from 127.0.0.1 within 5000 ms"), {"启动线程"}, false,
+        Record::Unchanged);
     row("download refused", "refused", none, 1, true, -1,
         QStringLiteral("版本检查异常:Connection refused"), differs, false,
         Record::Unchanged);
@@ -339,7 +344,11 @@ void TestUpdateWorker::run()
 
     // A build reaches the disk only when it was verified and stored.
     const bool storedNow = record == Record::Stored;
-    QCOMPARE(QFile::exists(gTmpFile), storedNow);
+    QStringList written = QDir(gTempDir).entryList(QDir::Files | QDir::Hidden);
+    written.removeOne(gLogFileName);
+    written.removeOne(gParamFileName);
+    written.removeOne(QFileInfo(m_previousBuild).fileName());
+    QCOMPARE(written, storedNow ? QStringList{QFileInfo(gTmpFile).fileName()} : QStringList{});
     QCOMPARE(gPendingCopy, storedNow);
     if (storedNow) {
         QCOMPARE(readAll(gTmpFile), m_build);
@@ -350,7 +359,7 @@ void TestUpdateWorker::run()
         QCOMPARE(gDownloadFile, m_previousBuild);
     // Only a page with its four fields replaces the known version.
     const bool pageRead = !QStringList{QStringLiteral("threefields"), QStringLiteral("http500"),
-                                       QStringLiteral("closedport")}
+                                       QStringLiteral("closedport"), QStringLiteral("stallpage")}
                                .contains(scenario);
     const QString pageVersion = scenario == QLatin1String("quotedbar")
                                     ? QStringLiteral("\"1.0.9.0|beta\"")

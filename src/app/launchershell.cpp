@@ -3,10 +3,13 @@
 #include "builtinconfig.h"
 #include "checkupdatefrm.h"
 #include "clearcachefrm.h"
+#include "globalhotkey.h"
 #include "jovgamefrm.h"
 #include "jovloginfrm.h"
+#include "launcherapplication.h"
 #include "launchererror.h"
 #include "processpaths.h"
+#include "rightbuttonhook.h"
 #include "tickcount.h"
 #include "updateself.h"
 
@@ -34,7 +37,13 @@ void createWindow(const std::function<void()> &create)
     }
 }
 
-int runWindows(int updateMode)
+// What the start installs and the shutdown removes again.
+struct Installed {
+    GlobalHotKey hotKey;
+    RightButtonHook hook;
+};
+
+int runWindows(int updateMode, Installed &installed)
 {
     gVerUrl += QString::number(tickCount()) + QLatin1Char('_') + QString::number(randomNumber());
     gUpdateThread = new TThreadUpdateSelf(gVerUrl, gTmpFile, updateMode);
@@ -47,12 +56,24 @@ int runWindows(int updateMode)
     createWindow([] { jovgamefrm = new Tjovgamefrm; });
     createWindow([] { clearfrm = new Tclearfrm; });
 
-    // Windows are hidden and shown all the time; only the two close paths end the run.
-    QApplication::setQuitOnLastWindowClosed(false);
+    // F9 taken by another program: the launcher runs without its hot key.
+    installed.hotKey.registerHotKey();
+    QObject::connect(&installed.hotKey, &GlobalHotKey::activated, [] {
+        if (jovloginfrm)
+            jovloginfrm->mniNShowHideClick(jovloginfrm->mniNShowHide);
+    });
     if (jovgamefrm)
         qApp->installEventFilter(jovgamefrm);
+    LauncherApplication::setExceptionHandler([](QObject *sender, std::exception_ptr error) {
+        if (jovloginfrm)
+            jovloginfrm->IgnoreAppException(sender, error);
+    });
     if (checkupdate)
         checkupdate->tmr1->start();
+    qApp->installEventFilter(&installed.hook);
+
+    // Windows are hidden and shown all the time; only the two close paths end the run.
+    QApplication::setQuitOnLastWindowClosed(false);
     if (jovloginfrm)
         jovloginfrm->show();
     return QApplication::exec();
@@ -90,10 +111,11 @@ int runLauncher(int updateMode)
         return 1;
     }
 
+    Installed installed;
     int exitCode = 0;
     if (updateModeRunsLauncher(updateMode)) {
         try {
-            exitCode = runWindows(updateMode);
+            exitCode = runWindows(updateMode, installed);
         } catch (const std::exception &e) {
             showError(errorMessage(e));
             exitCode = 1;
@@ -101,6 +123,9 @@ int runLauncher(int updateMode)
         destroyWorker();
     }
 
+    // Neither is there when the gate skipped the start; removing them is then a no-op.
+    installed.hotKey.unregisterHotKey();
+    qApp->removeEventFilter(&installed.hook);
     TThreadUpdateSelf::doCopyOnExit();
     destroyWindows();
     return exitCode;

@@ -2,7 +2,6 @@
 
 #include "builtinconfig.h"
 #include "clearcachefrm.h"
-#include "discarderrors.h"
 #include "jovgamefrm.h"
 #include "launchererror.h"
 #include "processpaths.h"
@@ -27,6 +26,8 @@
 namespace {
 
 const QRect browserPlace(28, 105, 705, 407);
+// A launcher without a worker counts as having its answer ("up to date").
+constexpr int statusWithoutWorker = 2;
 
 // Rounded to the nearest integer, halves to the even neighbour.
 int centred(int screenExtent, int windowExtent)
@@ -58,7 +59,7 @@ Tjovloginfrm::Tjovloginfrm(QWidget *parent)
               else if (!tmr1->isActive())
                   tmr1->start();
           },
-          [] { return gUpdateThread ? gUpdateThread->snapshot().FStatus : 2; }})
+          [] { return gUpdateThread ? gUpdateThread->snapshot().FStatus : statusWithoutWorker; }})
 {
     setWindowTitle(QStringLiteral("jovloginfrm"));
     createControls();
@@ -90,7 +91,7 @@ void Tjovloginfrm::createControls()
     const auto button = [this](const char *picture, QPoint place, void (Tjovloginfrm::*click)()) {
         auto *b = new TImageButton(QStringLiteral(":/skin/") + QLatin1String(picture), this);
         b->move(place);
-        connect(b, &QAbstractButton::clicked, this, [this, click] { discardErrors([&] { (this->*click)(); }); });
+        connect(b, &QAbstractButton::clicked, this, click);
         return b;
     };
     smgbtnclose = button("btnclose", {709, 69}, &Tjovloginfrm::smgbtncloseClick);
@@ -102,7 +103,7 @@ void Tjovloginfrm::createControls()
 
     tmr1 = new QTimer(this);
     tmr1->setInterval(500);
-    connect(tmr1, &QTimer::timeout, this, [this] { discardErrors([this] { tmr1Timer(); }); });
+    connect(tmr1, &QTimer::timeout, this, &Tjovloginfrm::tmr1Timer);
 }
 
 void Tjovloginfrm::createTrayMenu()
@@ -115,8 +116,7 @@ void Tjovloginfrm::createTrayMenu()
         // filter and the hot key, never through the menu.
         action->setShortcut(shown);
         action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this,
-                [this, click, action] { discardErrors([&] { (this->*click)(action); }); });
+        connect(action, &QAction::triggered, this, [this, click, action] { (this->*click)(action); });
         return action;
     };
     mniNreloadweb = item(QStringLiteral("刷新"), QKeySequence(Qt::Key_F5), &Tjovloginfrm::mniNreloadwebClick);
@@ -124,13 +124,13 @@ void Tjovloginfrm::createTrayMenu()
     mniNclear = item(QStringLiteral("清理缓存"), QKeySequence(), &Tjovloginfrm::mniNclearClick);
     N2 = pm1->addSeparator();
     Nclose = pm1->addAction(QStringLiteral(" 退出"));
-    connect(Nclose, &QAction::triggered, this, [this] { discardErrors([this] { NcloseClick(); }); });
+    connect(Nclose, &QAction::triggered, this, &Tjovloginfrm::NcloseClick);
 
     trycn1 = new QSystemTrayIcon(QIcon(QStringLiteral(":/skin/appicon.png")), this);
     trycn1->setContextMenu(pm1);
     connect(trycn1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::DoubleClick)
-            discardErrors([this] { trycn1DblClick(); });
+            trycn1DblClick();
     });
     trycn1->show();
 }
@@ -139,24 +139,12 @@ void Tjovloginfrm::connectBrowser()
 {
     // No new-window handler: such links get the browser's own behaviour.
     auto *b = wbrwsrwth1;
-    connect(b, &TWebBrowserWithUI::BeforeNavigate2, this,
-            [this](const QString &url, bool isTopLevel, bool *cancel) {
-                discardErrors([&] { wbrwsrwth1BeforeNavigate2(url, isTopLevel, cancel); });
-            });
-    connect(b, &TWebBrowserWithUI::DownloadBegin, this,
-            [this] { discardErrors([this] { wbrwsrwth1DownloadBegin(); }); });
-    connect(b, &TWebBrowserWithUI::DownloadComplete, this,
-            [this] { discardErrors([this] { wbrwsrwth1DownloadComplete(); }); });
-    connect(b, &TWebBrowserWithUI::DocumentComplete, this,
-            [this](bool isTopLevel, const QString &url) {
-                discardErrors([&] { wbrwsrwth1DocumentComplete(isTopLevel, url); });
-            });
-    connect(b, &TWebBrowserWithUI::NavigateError, this,
-            [this](const QString &url, const QString &frame, int statusCode, bool *cancel) {
-                discardErrors([&] { wbrwsrwth1NavigateError(url, frame, statusCode, cancel); });
-            });
-    connect(b, &TWebBrowserWithUI::StatusTextChange, this,
-            [this](const QString &text) { discardErrors([&] { wbrwsrwth1StatusTextChange(text); }); });
+    connect(b, &TWebBrowserWithUI::BeforeNavigate2, this, &Tjovloginfrm::wbrwsrwth1BeforeNavigate2);
+    connect(b, &TWebBrowserWithUI::DownloadBegin, this, &Tjovloginfrm::wbrwsrwth1DownloadBegin);
+    connect(b, &TWebBrowserWithUI::DownloadComplete, this, &Tjovloginfrm::wbrwsrwth1DownloadComplete);
+    connect(b, &TWebBrowserWithUI::DocumentComplete, this, &Tjovloginfrm::wbrwsrwth1DocumentComplete);
+    connect(b, &TWebBrowserWithUI::NavigateError, this, &Tjovloginfrm::wbrwsrwth1NavigateError);
+    connect(b, &TWebBrowserWithUI::StatusTextChange, this, &Tjovloginfrm::wbrwsrwth1StatusTextChange);
 }
 
 void Tjovloginfrm::FormCreate()
@@ -187,7 +175,7 @@ void Tjovloginfrm::showEvent(QShowEvent *event)
 {
     TSkinnedWindow::showEvent(event);
     if (!gShownOnce)
-        discardErrors([this] { FormShow(); });
+        FormShow();
 }
 
 void Tjovloginfrm::FormShow()
@@ -296,6 +284,8 @@ void Tjovloginfrm::mniNclearClick(QObject *)
     if (clearfrm)
         clearfrm->exec();
 }
+
+void Tjovloginfrm::IgnoreAppException(QObject *, std::exception_ptr) {}
 
 QString Tjovloginfrm::GetPageSource(TWebBrowserWithUI *browser)
 {

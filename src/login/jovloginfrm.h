@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <exception>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -67,6 +69,10 @@ public:
                                  bool *cancel);
     void wbrwsrwth1StatusTextChange(const QString &text);
     void ReadAccountValue();
+
+    // The application-wide exception handler: an error that escapes an event handler
+    // ends that handler and nothing more.
+    void IgnoreAppException(QObject *sender, std::exception_ptr error);
 
     // The page-loading state (FLoadState, FNavCount, ...), readable by tests.
     const TLoginWatchdog &watchdog() const { return FWatchdog; }

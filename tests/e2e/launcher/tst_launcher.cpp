@@ -69,6 +69,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(QStringLiteral("jovloginfrm")).contains(QStringLiteral("761x510")), kBoundMs);
         QVERIFY(windowGeometry(QStringLiteral("jovloginfrm")).contains(QStringLiteral("Position: 580,285")));
 
+        // Refused from now on, so the client's retry of the broken request fails at once.
+        versionHost.close();
         for (QTcpSocket *s : held)
             s->abort();
         QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(QStringLiteral("timer check login DownloadOk")), kBoundMs);
@@ -84,6 +86,12 @@ private slots:
             QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" missing in order:\n") + log.join('\n')));
         }
         QVERIFY(QFile::exists(FHome.path() + QStringLiteral("/Desktop/yulTovuna极速登录器.desktop")));
+
+        // F9 from anywhere hides the launcher and brings it back.
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F9")});
+        QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(QStringLiteral("jovloginfrm")).isEmpty(), kBoundMs);
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F9")});
+        QTRY_VERIFY_WITH_TIMEOUT(!windowGeometry(QStringLiteral("jovloginfrm")).isEmpty(), kBoundMs);
 
         launcher.terminate();
         if (!launcher.waitForFinished(10000))

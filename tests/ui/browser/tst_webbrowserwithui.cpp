@@ -1,6 +1,7 @@
 // The embedded browser against a loopback fixture server, in a real engine.
 #include "eventrecorder.h"
 #include "fixtureserver.h"
+#include "launcherapplication.h"
 #include "webbrowserwithui.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+
+#include <stdexcept>
 
 using namespace hostui;
 
@@ -71,6 +74,7 @@ private slots:
     void silentPageShowsNoDialog();
     void contextMenuFollowsSettingAtOnce();
     void sharedProfileCarriesCookies();
+    void failingHandlerDoesNotStopTheBrowser();
 
 private:
     QString url(const QString &path) const { return FServer->url(path); }
@@ -410,6 +414,23 @@ void TestWebBrowserWithUI::sharedProfileCarriesCookies()
     QTRY_VERIFY_WITH_TIMEOUT(FServer->requests().contains(target), kWaitMs);
     QVERIFY2(FServer->lastHeaders(target).contains("fixture_cookie=kept"),
              FServer->lastHeaders(target).constData());
+}
+
+void TestWebBrowserWithUI::failingHandlerDoesNotStopTheBrowser()
+{
+    QStringList errors;
+    LauncherApplication::setExceptionHandler([&errors](QObject *, std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            errors << QString::fromUtf8(e.what());
+        }
+    });
+    connect(FBrowser, &TWebBrowserWithUI::BeforeNavigate2, this,
+            [](const QString &, bool, bool *) { throw std::runtime_error("handler failed"); });
+    loadAndWait(QStringLiteral("/plain.html"));
+    LauncherApplication::setExceptionHandler({});
+    QCOMPARE(errors, QStringList{QStringLiteral("handler failed")});
 }
 
 int main(int argc, char **argv)

@@ -80,7 +80,7 @@ public:
 signals:
     // Before every navigation of the page and of its frames; set *cancel to stay put.
     void BeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel);
-    // The page asks for a new window; the engine's default handling follows.
+    // The page asks for a new window (target=_blank, window.open); none is opened.
     void NewWindow2(bool *cancel);
     void DownloadBegin();
     void DownloadComplete();

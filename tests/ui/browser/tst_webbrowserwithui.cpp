@@ -63,6 +63,7 @@ private slots:
 
     void eventOrder_data();
     void eventOrder();
+    void refreshRepeatsAFailedLoad();
     void frameDocumentComplete();
     void cancelTopLevel_data();
     void cancelTopLevel();
@@ -245,6 +246,19 @@ void TestWebBrowserWithUI::eventOrder()
     QTRY_COMPARE_WITH_TIMEOUT(FEvents->lines, expected, kWaitMs);
     QCOMPARE(FBrowser->ReadyState(), 4);
     QVERIFY(!FBrowser->Busy());
+}
+
+// The login watchdog recovers from errors by refreshing: the failed address is tried again.
+void TestWebBrowserWithUI::refreshRepeatsAFailedLoad()
+{
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(FixtureServer::closedPort());
+    FBrowser->Navigate(refused);
+    QTRY_VERIFY_WITH_TIMEOUT(FEvents->lines.contains(QStringLiteral("DownloadComplete")), kWaitMs);
+    FEvents->lines.clear();
+    FBrowser->Refresh();
+    const QStringList again{"BeforeNavigate2 top " + refused, "DownloadBegin",
+                            "NavigateError -102 " + refused, "DownloadComplete"};
+    QTRY_COMPARE_WITH_TIMEOUT(FEvents->lines, again, kWaitMs);
 }
 
 void TestWebBrowserWithUI::frameDocumentComplete()

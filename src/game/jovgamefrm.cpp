@@ -73,7 +73,7 @@ void minimizeApplication()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
-        if (window->isVisible() && !window->isMinimized() && !(window->windowFlags() & Qt::Popup))
+        if (window->isVisible() && !window->isMinimized() && window->windowType() != Qt::Popup)
             window->showMinimized();
     }
 }

@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -48,13 +49,16 @@ void Tjovgamefrm::FormResize()
     if (!gGameWindowPlaced ||
         (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         return;
+    // The native window knows its place first: the widget's position may still be the one
+    // before the change (restoring from maximised sends the new size before the move).
+    const QRect place = windowHandle() ? windowHandle()->geometry() : geometry();
     // Each key is its own locked write; a failed write ends the save quietly.
     try {
         IniFile ini(gParamFile);
-        ini.writeInteger(kSection, QStringLiteral("gx"), x());
-        ini.writeInteger(kSection, QStringLiteral("gy"), y());
-        ini.writeInteger(kSection, QStringLiteral("gw"), width());
-        ini.writeInteger(kSection, QStringLiteral("gh"), height());
+        ini.writeInteger(kSection, QStringLiteral("gx"), place.x());
+        ini.writeInteger(kSection, QStringLiteral("gy"), place.y());
+        ini.writeInteger(kSection, QStringLiteral("gw"), place.width());
+        ini.writeInteger(kSection, QStringLiteral("gh"), place.height());
     } catch (const std::exception &) {
     }
 }

@@ -38,12 +38,22 @@ iframe { width: 260px; height: 60px; border: 1px solid #5a4526; margin: 0 14px; 
 """
 
 
+def add_arguments(parser):
+    group = parser.add_argument_group("game pages")
+    group.add_argument("--platform-link",
+                       help="where the game pages link back to (default: this server's zone list)")
+
+
+def _platform_link(state):
+    return state.args.platform_link or state.url("platform", "/zonelist_s.html")
+
+
 def server_name(zone):
     return "yulTovuna 双线%s服" % zone
 
 
 def _game_page(state, zone, title):
-    platform = state.url("platform", "/zonelist_s.html")
+    platform = _platform_link(state)
     encoded = "/play?zoneid=%s&return=%s" % (quote(zone), quote(platform, safe=""))
     return """<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>%(title)s</title><style>%(style)s</style></head>
@@ -69,7 +79,7 @@ def _game_page(state, zone, title):
 
 
 def _frame_page(state):
-    platform = state.url("platform", "/zonelist_s.html")
+    platform = _platform_link(state)
     return """<!DOCTYPE html><html><head><meta charset="utf-8"></head>
 <body style="margin:4px;font:12px sans-serif;color:#e8d8b0;background:#1d1710">
 游戏公告 <a id="frameback" href="%s" style="color:#c9a24f">换区</a>

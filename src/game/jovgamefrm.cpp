@@ -1,5 +1,6 @@
 #include "jovgamefrm.h"
 
+#include "applicationtitle.h"
 #include "builtinconfig.h"
 #include "gamegeometry.h"
 #include "gametitlebar.h"
@@ -162,7 +163,7 @@ void Tjovgamefrm::createMenu()
 void Tjovgamefrm::FormCreate()
 {
     setCaptions(gGameName);
-    QGuiApplication::setApplicationDisplayName(gAppTitle);
+    setApplicationTitle(gAppTitle);
     smgbtnmax->show();
     smgbtnhuifu->hide();
 }

@@ -1,12 +1,13 @@
 #include "getserverinfo.h"
 
+#include "applicationtitle.h"
 #include "jovgamefrm.h"
 #include "jovloginfrm.h"
 #include "updateself.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -129,7 +130,7 @@ void applyServerName(const QString &name, quint64 generation)
     if (generation != gLookupCount || !jovgamefrm)
         return;
     jovgamefrm->setCaptions(name);
-    QGuiApplication::setApplicationDisplayName(name);
+    setApplicationTitle(name);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The server-name lookup: its address, and its reading of the demo platform's replies as
 // they reach the game window's captions and the application's title.
+#include "applicationtitle.h"
 #include "fixtureserver.h"
 #include "gametitlebar.h"
 #include "getserverinfo.h"
@@ -86,7 +87,7 @@ void TestGetServerInfo::cleanupTestCase()
 void TestGetServerInfo::init()
 {
     jovgamefrm->setCaptions(kBefore);
-    QGuiApplication::setApplicationDisplayName(kBefore);
+    setApplicationTitle(kBefore);
 }
 
 void TestGetServerInfo::address_data()
@@ -146,7 +147,8 @@ void TestGetServerInfo::reply()
     const QString expected = name.isEmpty() ? kBefore : name;
     QCOMPARE(caption(), expected);
     QCOMPARE(jovgamefrm->stlbr1->caption(), expected);
-    QCOMPARE(QGuiApplication::applicationDisplayName(), expected);
+    QCOMPARE(gApplicationTitle, expected);
+    QCOMPARE(jovgamefrm->windowIconText(), expected);
     // The version page's format stays for the rest of the run.
     QMutexLocker lock(&TThreadUpdateSelf::stateMutex());
     QCOMPARE(gServerInfoUrlFmt, serverInfoFormat());

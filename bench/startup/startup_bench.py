@@ -16,6 +16,7 @@ update check answering "up to date".
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -26,8 +27,17 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-LOGIN_URL = "http://127.0.0.1:18471/zonelist_s.html"
 POLL = 0.01
+
+
+def built_in(build, name):
+    """A URL of the build's configuration (generated/buildconfig.h)."""
+    with open(os.path.join(build, "generated", "buildconfig.h"), encoding="utf-8") as f:
+        return re.search(r'%s\[\] = u8"([^"]*)"' % name, f.read()).group(1)
+
+
+def port_of(url):
+    return int(re.match(r"http://[^:/]+:(\d+)/", url).group(1))
 
 
 def descendants(pid):
@@ -76,7 +86,7 @@ def window_shown(title):
 
 def log_has(path, text):
     try:
-        with open(path, encoding="utf-8", errors="replace") as f:
+        with open(path, encoding="utf-8", errors="replace", newline="") as f:
             return text in f.read()
     except OSError:
         return False
@@ -120,15 +130,19 @@ def main():
     launcher = os.path.join(args.build, "src/app/jovlogin")
     viewer = os.path.join(args.build, "bench/startup/startup_minimalviewer")
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+    login_url = built_in(args.build, "loginUrl")
+    update_port = port_of(built_in(args.build, "versionPageUrl"))
 
     work = tempfile.mkdtemp(prefix="startup_bench_")
     state_dir = os.path.join(work, "server")
     server = subprocess.Popen([sys.executable, os.path.join(ROOT, "tools/demo_platform/server.py"),
-                               "--state-dir", state_dir, "--self", launcher],
+                               "--state-dir", state_dir, "--self", launcher,
+                               "--platform-port", str(port_of(login_url)), "--game-port", "0",
+                               "--update-port", str(update_port)],
                               stdout=subprocess.PIPE, text=True)
     if not server.stdout.readline().startswith("READY"):
         sys.exit("demo server did not start")
-    subprocess.run(["curl", "-fsS", "http://127.0.0.1:18473/__scenario?area=update&name=uptodate"],
+    subprocess.run(["curl", "-fsS", "http://127.0.0.1:%d/__scenario?area=update&name=uptodate" % update_port],
                    stdout=subprocess.DEVNULL, check=True)
     hits = os.path.join(state_dir, "hits.log")
 
@@ -136,9 +150,9 @@ def main():
     if os.geteuid() == 0:
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
     env.setdefault("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu")
-    programs = [("launcher", [launcher]), ("qtwebengine floor", [viewer, LOGIN_URL])]
+    programs = [("launcher", [launcher]), ("qtwebengine floor", [viewer, login_url])]
     if chromium:
-        programs.append(("chromium --app", [chromium, "--app=" + LOGIN_URL, "--no-first-run",
+        programs.append(("chromium --app", [chromium, "--app=" + login_url, "--no-first-run",
                                             "--user-data-dir=" + os.path.join(work, "chromium")]
                          + (["--no-sandbox"] if os.geteuid() == 0 else [])))
     else:

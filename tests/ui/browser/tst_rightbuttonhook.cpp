@@ -1,5 +1,5 @@
 // The right-button hook with real X clicks (xdotool) on a page in the real engine.
-#include "fixtureserver.h"
+#include "loopbackserver.h"
 #include "rightbuttonhook.h"
 #include "webbrowserwithui.h"
 
@@ -53,7 +53,7 @@ private slots:
 private:
     int seen(const QString &count) { return FBrowser->evaluate("seen." + count).toInt(); }
 
-    FixtureServer *FServer = nullptr;
+    LoopbackServer *FServer = nullptr;
     QWidget FWindow;
     TWebBrowserWithUI *FBrowser = nullptr;
     PlainWidget *FPlain = nullptr;
@@ -62,7 +62,7 @@ private:
 
 void TestRightButtonHook::initTestCase()
 {
-    FServer = new FixtureServer(QStringLiteral(TEST_SOURCE_DIR "/tests/fixtures/browser"), this);
+    FServer = new LoopbackServer(QStringLiteral(TEST_SOURCE_DIR "/tests/fixtures/browser"), this);
     auto *layout = new QHBoxLayout(&FWindow);
     FBrowser = new TWebBrowserWithUI;
     FPlain = new PlainWidget;

@@ -1,6 +1,6 @@
 // The embedded browser against a loopback fixture server, in a real engine.
 #include "eventrecorder.h"
-#include "fixtureserver.h"
+#include "loopbackserver.h"
 #include "launcherapplication.h"
 #include "webbrowserwithui.h"
 
@@ -83,14 +83,14 @@ private:
     QPoint elementCentre(const QString &id);
     void waitForPageInput(QWidget *input);
 
-    FixtureServer *FServer = nullptr;
+    LoopbackServer *FServer = nullptr;
     CountingBrowser *FBrowser = nullptr;
     EventRecorder *FEvents = nullptr;
 };
 
 void TestWebBrowserWithUI::initTestCase()
 {
-    FServer = new FixtureServer(QStringLiteral(TEST_SOURCE_DIR "/tests/fixtures/browser"), this);
+    FServer = new LoopbackServer(QStringLiteral(TEST_SOURCE_DIR "/tests/fixtures/browser"), this);
 }
 
 void TestWebBrowserWithUI::init()
@@ -229,7 +229,7 @@ void TestWebBrowserWithUI::eventOrder_data()
     QTest::newRow("http 404") << missing
         << QStringList{"BeforeNavigate2 top " + missing, "DownloadBegin",
                        "NavigateError 404 " + missing, "DownloadComplete"};
-    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(FixtureServer::closedPort());
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackServer::closedPort());
     QTest::newRow("refused connection") << refused
         << QStringList{"BeforeNavigate2 top " + refused, "DownloadBegin",
                        "NavigateError -102 " + refused, "DownloadComplete"};
@@ -251,7 +251,7 @@ void TestWebBrowserWithUI::eventOrder()
 // The login watchdog recovers from errors by refreshing: the failed address is tried again.
 void TestWebBrowserWithUI::refreshRepeatsAFailedLoad()
 {
-    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(FixtureServer::closedPort());
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackServer::closedPort());
     FBrowser->Navigate(refused);
     QTRY_VERIFY_WITH_TIMEOUT(FEvents->lines.contains(QStringLiteral("DownloadComplete")), kWaitMs);
     FEvents->lines.clear();

@@ -1,4 +1,4 @@
-#include "fixtureserver.h"
+#include "loopbackserver.h"
 
 #include <QFile>
 #include <QTcpSocket>
@@ -23,32 +23,32 @@ QByteArray html(const QByteArray &body)
 
 } // namespace
 
-FixtureServer::FixtureServer(const QString &fixtureDir, QObject *parent)
+LoopbackServer::LoopbackServer(const QString &fixtureDir, QObject *parent)
     : QObject(parent)
     , FDir(fixtureDir)
 {
     FServer.listen(QHostAddress::LocalHost);
-    connect(&FServer, &QTcpServer::newConnection, this, &FixtureServer::onConnection);
+    connect(&FServer, &QTcpServer::newConnection, this, &LoopbackServer::onConnection);
 }
 
-QString FixtureServer::url(const QString &path) const
+QString LoopbackServer::url(const QString &path) const
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(path);
 }
 
-QByteArray FixtureServer::lastHeaders(const QString &target) const
+QByteArray LoopbackServer::lastHeaders(const QString &target) const
 {
     return FHeaders.value(target);
 }
 
-quint16 FixtureServer::closedPort()
+quint16 LoopbackServer::closedPort()
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
     return probe.serverPort();
 }
 
-void FixtureServer::onConnection()
+void LoopbackServer::onConnection()
 {
     while (QTcpSocket *socket = FServer.nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -62,7 +62,7 @@ void FixtureServer::onConnection()
     }
 }
 
-void FixtureServer::answer(QTcpSocket *socket, const QByteArray &head)
+void LoopbackServer::answer(QTcpSocket *socket, const QByteArray &head)
 {
     socket->disconnect(this);
     const QList<QByteArray> lines = head.split('\n');
@@ -71,7 +71,6 @@ void FixtureServer::answer(QTcpSocket *socket, const QByteArray &head)
     const QString path = target.path();
     FHeaders.insert(target.toString(), head.toLower());
     FRequests << target.toString();
-    emit requested(target.toString());
 
     const QUrlQuery query(target);
     QByteArray reply;

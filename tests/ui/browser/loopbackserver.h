@@ -7,12 +7,12 @@
 #include <QStringList>
 #include <QTcpServer>
 
-class FixtureServer : public QObject
+class LoopbackServer : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit FixtureServer(const QString &fixtureDir, QObject *parent = nullptr);
+    explicit LoopbackServer(const QString &fixtureDir, QObject *parent = nullptr);
 
     QString url(const QString &path) const;
     QStringList requests() const { return FRequests; }
@@ -21,9 +21,6 @@ public:
 
     // A port nobody listens on, for refused connections.
     static quint16 closedPort();
-
-signals:
-    void requested(const QString &path);
 
 private:
     void onConnection();

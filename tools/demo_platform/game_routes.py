@@ -18,6 +18,7 @@ Scenarios of the area "serverinfo" (switch with /__scenario?name=N&area=serverin
   uppercase  element names in upper case
   emptyname  code 1 with an empty server_name
   notxml     a plain-text reply
+  hold       the reply waits until the scenario changes (then answers as that one)
 """
 
 import html
@@ -88,6 +89,9 @@ def _frame_page(state):
 
 def _server_info(state, zone):
     scenario = state.scenario("serverinfo")
+    if scenario == "hold":
+        state.hold(600)
+        scenario = state.scenario("serverinfo")
     name = html.escape(server_name(zone))
     code = html.escape(zone) if scenario == "zonecode" else "0" if scenario == "code0" else "1"
     if scenario == "notxml":

@@ -359,6 +359,22 @@ private slots:
         QVERIFY(logged(QStringLiteral("timer check login DownloadOk")));
     }
 
+    // A page that stops itself reports its download as ended but never a complete
+    // document: at the deadline it counts as loaded.
+    void endedDownloadCountsAsLoadedAtTheDeadline()
+    {
+        freshWindow(QStringLiteral("downloads"));
+        jovloginfrm->show();
+        QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("login DownloadComplete==1")), kPageBoundMs);
+        QVERIFY(!logLines().contains(QStringLiteral("login DownloadOk[4,0]")));
+        takeClock();
+        FClock = jovloginfrm->watchdog().stallDeadline();
+        advanceAndTick(500);
+        QVERIFY(logged(QStringLiteral("timer check login DownloadComplete set load ok!!!****")));
+        QTRY_VERIFY_WITH_TIMEOUT(browserInView(), kPageBoundMs);
+        setPlatform(QStringLiteral("initial")); // lets the held picture go
+    }
+
     // An HTTP error keeps the page out of view, also when the error page completes, until
     // a refresh loads it.
     void navigateErrorHidesUntilRefreshSucceeds()

@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
+#include <functional>
+
 namespace {
 
 const QColor kBackground(28, 26, 22);

@@ -54,6 +54,8 @@ private slots:
 
     void address_data();
     void address();
+    void replyText_data();
+    void replyText();
     void reply_data();
     void reply();
     void blankPageFormatKeepsTheBuiltInOne();
@@ -117,6 +119,29 @@ void TestGetServerInfo::address()
     QFETCH(QString, zone);
     QFETCH(QString, url);
     QCOMPARE(serverInfoUrl(format, zone).toString(QUrl::FullyEncoded), url);
+}
+
+// What the demo platform does not send.
+void TestGetServerInfo::replyText_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("root itself is not examined") << QByteArray("<code>1</code>") << "";
+    QTest::newRow("blanks around the code") << QByteArray("<r><code> 1\n</code><server_name>n</server_name></r>") << "n";
+    QTest::newRow("hexadecimal code") << QByteArray("<r><code>0x1</code><server_name>n</server_name></r>") << "";
+    QTest::newRow("name before code") << QByteArray("<r><server_name>n</server_name><x><code>1</code></x></r>") << "n";
+    QTest::newRow("not well-formed") << QByteArray("<r><code>1</code><server_name>n</server_name>") << "";
+    QTest::newRow("external entity is never fetched")
+        << QByteArray("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
+                      "<r><code>1</code><server_name>&x;</server_name></r>")
+        << "";
+}
+
+void TestGetServerInfo::replyText()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, name);
+    QCOMPARE(serverNameFromReply(reply, QStringLiteral("7")), name);
 }
 
 void TestGetServerInfo::reply_data()

@@ -12,7 +12,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 int fail(const QString &message)
 {
@@ -37,7 +38,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.size() < 4)
-        return fail(QStringLiteral("usage: svgrender in.svg out.png width height [--cutout] [key=value ...]"));
+        return fail(QStringLiteral(
+            "usage: svgrender in.svg out.png width height [--cutout] [key=value ...]"));
     const QString input = args.takeFirst();
     const QString output = args.takeFirst();
     const int width = args.takeFirst().toInt();

@@ -20,7 +20,8 @@
 #include <functional>
 #include <utility>
 
-namespace {
+namespace
+{
 
 void showError(const QString &message)
 {

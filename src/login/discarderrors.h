@@ -4,8 +4,7 @@
 
 #include <exception>
 
-template <typename Handler>
-void discardErrors(Handler &&handler)
+template <typename Handler> void discardErrors(Handler &&handler)
 {
     try {
         handler();

@@ -23,7 +23,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QRect browserPlace(28, 105, 705, 407);
 // A launcher without a worker counts as having its answer ("up to date").
@@ -47,8 +48,7 @@ void openLink(const QString &url)
 Tjovloginfrm::Tjovloginfrm(QWidget *parent)
     : TSkinnedWindow(QPixmap(QStringLiteral(":/skin/loginskin.png")), parent),
       FWatchdog(TLoginWatchdog::Host{
-          &Tjovloginfrm::logLine,
-          [this] { wbrwsrwth1->Refresh(); },
+          &Tjovloginfrm::logLine, [this] { wbrwsrwth1->Refresh(); },
           [this] {
               wbrwsrwth1->setGeometry(gBrowserSavedLeft, wbrwsrwth1->y(), gBrowserSavedWidth,
                                       wbrwsrwth1->height());
@@ -116,11 +116,14 @@ void Tjovloginfrm::createTrayMenu()
         // filter and the hot key, never through the menu.
         action->setShortcut(shown);
         action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this, [this, click, action] { (this->*click)(action); });
+        connect(action, &QAction::triggered, this,
+                [this, click, action] { (this->*click)(action); });
         return action;
     };
-    mniNreloadweb = item(QStringLiteral("刷新"), QKeySequence(Qt::Key_F5), &Tjovloginfrm::mniNreloadwebClick);
-    mniNShowHide = item(QStringLiteral("隐藏/显示"), QKeySequence(Qt::Key_F9), &Tjovloginfrm::mniNShowHideClick);
+    mniNreloadweb =
+        item(QStringLiteral("刷新"), QKeySequence(Qt::Key_F5), &Tjovloginfrm::mniNreloadwebClick);
+    mniNShowHide = item(QStringLiteral("隐藏/显示"), QKeySequence(Qt::Key_F9),
+                        &Tjovloginfrm::mniNShowHideClick);
     mniNclear = item(QStringLiteral("清理缓存"), QKeySequence(), &Tjovloginfrm::mniNclearClick);
     N2 = pm1->addSeparator();
     Nclose = pm1->addAction(QStringLiteral(" 退出"));
@@ -128,10 +131,11 @@ void Tjovloginfrm::createTrayMenu()
 
     trycn1 = new QSystemTrayIcon(QIcon(QStringLiteral(":/skin/appicon.png")), this);
     trycn1->setContextMenu(pm1);
-    connect(trycn1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-        if (why == QSystemTrayIcon::DoubleClick)
-            trycn1DblClick();
-    });
+    connect(trycn1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                if (why == QSystemTrayIcon::DoubleClick)
+                    trycn1DblClick();
+            });
     trycn1->show();
 }
 
@@ -141,10 +145,13 @@ void Tjovloginfrm::connectBrowser()
     auto *b = wbrwsrwth1;
     connect(b, &TWebBrowserWithUI::BeforeNavigate2, this, &Tjovloginfrm::wbrwsrwth1BeforeNavigate2);
     connect(b, &TWebBrowserWithUI::DownloadBegin, this, &Tjovloginfrm::wbrwsrwth1DownloadBegin);
-    connect(b, &TWebBrowserWithUI::DownloadComplete, this, &Tjovloginfrm::wbrwsrwth1DownloadComplete);
-    connect(b, &TWebBrowserWithUI::DocumentComplete, this, &Tjovloginfrm::wbrwsrwth1DocumentComplete);
+    connect(b, &TWebBrowserWithUI::DownloadComplete, this,
+            &Tjovloginfrm::wbrwsrwth1DownloadComplete);
+    connect(b, &TWebBrowserWithUI::DocumentComplete, this,
+            &Tjovloginfrm::wbrwsrwth1DocumentComplete);
     connect(b, &TWebBrowserWithUI::NavigateError, this, &Tjovloginfrm::wbrwsrwth1NavigateError);
-    connect(b, &TWebBrowserWithUI::StatusTextChange, this, &Tjovloginfrm::wbrwsrwth1StatusTextChange);
+    connect(b, &TWebBrowserWithUI::StatusTextChange, this,
+            &Tjovloginfrm::wbrwsrwth1StatusTextChange);
 }
 
 void Tjovloginfrm::FormCreate()

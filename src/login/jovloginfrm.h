@@ -18,7 +18,8 @@ class QTimer;
 class TImageButton;
 class TWebBrowserWithUI;
 
-class Tjovloginfrm : public TSkinnedWindow {
+class Tjovloginfrm : public TSkinnedWindow
+{
     Q_OBJECT
 public:
     explicit Tjovloginfrm(QWidget *parent = nullptr);

@@ -12,7 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace {
+namespace
+{
 
 // An empty marker marks nothing.
 bool containsMarker(const QString &url, const QString &marker)

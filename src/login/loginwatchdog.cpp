@@ -3,7 +3,8 @@
 #include "builtinconfig.h"
 #include "tickcount.h"
 
-namespace {
+namespace
+{
 constexpr quint32 baseStallMs = 3000;
 constexpr quint32 stallStepMs = 1000;
 // Activity events push the deadline a second ahead of now.

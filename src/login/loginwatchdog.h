@@ -11,7 +11,8 @@
 // "timer check login DownloadOk,wait update ver info!" has been written.
 inline bool gWaitLogged = false;
 
-class TLoginWatchdog {
+class TLoginWatchdog
+{
 public:
     // What the watchdog acts on; the login window fills these in, tests use stand-ins.
     struct Host {

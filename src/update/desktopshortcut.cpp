@@ -10,7 +10,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 // Escapes of a string or localestring value.
 QString escapeValue(const QString &value)
@@ -18,11 +19,20 @@ QString escapeValue(const QString &value)
     QString out;
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        default: out += c;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
         }
     }
     if (out.startsWith(QLatin1Char(' ')))
@@ -59,8 +69,7 @@ QString execLine(const QString &target, const QString &arguments)
 } // namespace
 
 void TThreadUpdateSelf::createDesktopShortcut(const QString &target, const QString &arguments,
-                                              const QString &linkName,
-                                              const QString &description)
+                                              const QString &linkName, const QString &description)
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QString linkPath = desktop + QLatin1Char('/') + linkName;
@@ -72,16 +81,16 @@ void TThreadUpdateSelf::createDesktopShortcut(const QString &target, const QStri
 
     const QString title = linkName.chopped(4);
     const QString workingDir = QFileInfo(target).absolutePath() + QLatin1Char('/');
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=%1\n"
-                                         "Comment=%2\n"
-                                         "Exec=%3\n"
-                                         "Path=%4\n"
-                                         "Terminal=false\n")
-                              .arg(escapeValue(title), escapeValue(description),
-                                   escapeValue(execLine(target, arguments)),
-                                   escapeValue(workingDir));
+    const QString entry =
+        QStringLiteral("[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=%1\n"
+                       "Comment=%2\n"
+                       "Exec=%3\n"
+                       "Path=%4\n"
+                       "Terminal=false\n")
+            .arg(escapeValue(title), escapeValue(description),
+                 escapeValue(execLine(target, arguments)), escapeValue(workingDir));
 
     // Replaces whatever an earlier run or the user left there; a read-only desktop gives
     // no shortcut and no message.

@@ -5,7 +5,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
-class TImageButton : public QAbstractButton {
+class TImageButton : public QAbstractButton
+{
     Q_OBJECT
 public:
     TImageButton(const QPixmap &normal, const QPixmap &hover, const QPixmap &pressed,

@@ -6,7 +6,8 @@
 #include <QPoint>
 #include <QWidget>
 
-class TSkinnedWindow : public QWidget {
+class TSkinnedWindow : public QWidget
+{
     Q_OBJECT
 public:
     // The window takes the picture's size and keeps it.

@@ -1,5 +1,5 @@
-// The real jovlogin against the demo platform on the ports of the built-in addresses. The update server's
-// port is held by the test, so the worker keeps fetching until the test lets it fail.
+// The real jovlogin against the demo platform on the ports of the built-in addresses. The update
+// server's port is held by the test, so the worker keeps fetching until the test lets it fail.
 #include "builtinconfig.h"
 #include "fixtureserver.h"
 
@@ -8,11 +8,13 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-namespace {
+namespace
+{
 constexpr int kBoundMs = 90000;
 }
 
-class TestLauncher : public QObject {
+class TestLauncher : public QObject
+{
     Q_OBJECT
     QTemporaryDir FHome;
 
@@ -22,7 +24,8 @@ class TestLauncher : public QObject {
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QStringList lines;
-        for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        for (const QString &line :
+             QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             lines << line.mid(20);
         return lines;
     }
@@ -30,9 +33,10 @@ class TestLauncher : public QObject {
     static QString windowGeometry(const QString &title)
     {
         QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                  QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$'),
-                                                  QStringLiteral("getwindowgeometry")});
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$'),
+                       QStringLiteral("getwindowgeometry")});
         xdotool.waitForFinished();
         return QString::fromUtf8(xdotool.readAllStandardOutput());
     }
@@ -66,32 +70,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(wait), kBoundMs);
         QVERIFY(!held.isEmpty()); // the worker is still waiting for the version page
         QVERIFY(!logLines().contains(QStringLiteral("timer check login DownloadOk")));
-        QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(QStringLiteral("jovloginfrm")).contains(QStringLiteral("761x510")), kBoundMs);
-        QVERIFY(windowGeometry(QStringLiteral("jovloginfrm")).contains(QStringLiteral("Position: 580,285")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            windowGeometry(QStringLiteral("jovloginfrm")).contains(QStringLiteral("761x510")),
+            kBoundMs);
+        QVERIFY(windowGeometry(QStringLiteral("jovloginfrm"))
+                    .contains(QStringLiteral("Position: 580,285")));
 
         // Refused from now on, so the client's retry of the broken request fails at once.
         versionHost.close();
         for (QTcpSocket *s : held)
             s->abort();
-        QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(QStringLiteral("timer check login DownloadOk")), kBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            logLines().contains(QStringLiteral("timer check login DownloadOk")), kBoundMs);
 
         const QStringList log = logLines();
         QCOMPARE(log.value(0), QString(54, QLatin1Char('=')));
         QVERIFY(log.value(1).startsWith(QStringLiteral("initloaclparam(")));
         QCOMPARE(log.count(wait), 1);
         qsizetype at = -1;
-        for (const QString &line : {QStringLiteral("login DownloadBegin"), QStringLiteral("login DownloadOk[4,0]"), wait,
-                                    QStringLiteral("timer check login DownloadOk")}) {
+        for (const QString &line :
+             {QStringLiteral("login DownloadBegin"), QStringLiteral("login DownloadOk[4,0]"), wait,
+              QStringLiteral("timer check login DownloadOk")}) {
             at = log.indexOf(line, at + 1);
-            QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" missing in order:\n") + log.join('\n')));
+            QVERIFY2(at >= 0,
+                     qPrintable(line + QStringLiteral(" missing in order:\n") + log.join('\n')));
         }
-        QVERIFY(QFile::exists(FHome.path() + QStringLiteral("/Desktop/yulTovuna极速登录器.desktop")));
+        QVERIFY(
+            QFile::exists(FHome.path() + QStringLiteral("/Desktop/yulTovuna极速登录器.desktop")));
 
         // F9 from anywhere hides the launcher and brings it back.
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F9")});
         QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(QStringLiteral("jovloginfrm")).isEmpty(), kBoundMs);
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F9")});
-        QTRY_VERIFY_WITH_TIMEOUT(!windowGeometry(QStringLiteral("jovloginfrm")).isEmpty(), kBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowGeometry(QStringLiteral("jovloginfrm")).isEmpty(),
+                                 kBoundMs);
 
         launcher.terminate();
         if (!launcher.waitForFinished(10000))

@@ -15,14 +15,16 @@
 #include <QTimer>
 #include <QtTest>
 
-class TestLauncherShell : public QObject {
+class TestLauncherShell : public QObject
+{
     Q_OBJECT
     QTemporaryDir FHome;
 
     static bool logged(const QString &line)
     {
         QFile file(gLogFile);
-        return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(line + QStringLiteral("\r\n"));
+        return file.open(QIODevice::ReadOnly) &&
+               QString::fromUtf8(file.readAll()).contains(line + QStringLiteral("\r\n"));
     }
 
 private slots:

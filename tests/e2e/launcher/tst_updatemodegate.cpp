@@ -9,7 +9,8 @@
 #include <QApplication>
 #include <QtTest>
 
-class TestUpdateModeGate : public QObject {
+class TestUpdateModeGate : public QObject
+{
     Q_OBJECT
     QTemporaryDir FHome;
 
@@ -45,13 +46,15 @@ private slots:
         QVERIFY(!jovloginfrm);
         QVERIFY(!gUpdateThread);
         QCOMPARE(gLogFile, gTempDir + QStringLiteral("aa_updateself_yuljov_log.txt"));
-        QVERIFY(gTmpFile.startsWith(gTempDir + QStringLiteral("aa_%1_").arg(QCoreApplication::applicationPid())));
+        QVERIFY(gTmpFile.startsWith(
+            gTempDir + QStringLiteral("aa_%1_").arg(QCoreApplication::applicationPid())));
         QVERIFY(gTmpFile.endsWith(QStringLiteral(".oxbow.tmp")));
         QCOMPARE(gVerUrl, gVersionPageUrl + QStringLiteral("?cldver="));
 
         QFile log(gLogFile);
         QVERIFY(log.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0).mid(20), QString(54, QLatin1Char('=')));
         QVERIFY(lines.at(1).mid(20).startsWith(QStringLiteral("initloaclparam(0):")));

@@ -5,7 +5,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // Reads an Exec value back the way a desktop does: string escapes first, then the quoted
 // arguments, then %% to %.
@@ -15,9 +16,11 @@ QStringList execArguments(const QString &value)
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
             const QChar c = value[++i];
-            unescaped += c == QLatin1Char('n') ? QChar('\n') : c == QLatin1Char('t') ? QChar('\t')
-                       : c == QLatin1Char('r') ? QChar('\r') : c == QLatin1Char('s') ? QChar(' ')
-                                                                                   : c;
+            unescaped += c == QLatin1Char('n')   ? QChar('\n')
+                         : c == QLatin1Char('t') ? QChar('\t')
+                         : c == QLatin1Char('r') ? QChar('\r')
+                         : c == QLatin1Char('s') ? QChar(' ')
+                                                 : c;
         } else {
             unescaped += value[i];
         }
@@ -69,7 +72,8 @@ QMap<QString, QString> readEntry(const QString &path)
 
 } // namespace
 
-class TestDesktopShortcut : public QObject {
+class TestDesktopShortcut : public QObject
+{
     Q_OBJECT
     QTemporaryDir FHome;
     QString FDesktop;
@@ -129,8 +133,8 @@ private slots:
         QTest::newRow("plain") << plain << QString() << QStringList{plain};
         const QString nasty = QStringLiteral("/tmp/a b\"$(touch x)`id`;\\%f%%/j\nExec=evil");
         QTest::newRow("hostile path") << nasty << QString() << QStringList{nasty};
-        QTest::newRow("arguments stay arguments")
-            << plain << QStringLiteral("--a \"b c\" ;rm %u") << QStringList{plain, "--a", "b c", ";rm", "%u"};
+        QTest::newRow("arguments stay arguments") << plain << QStringLiteral("--a \"b c\" ;rm %u")
+                                                  << QStringList{plain, "--a", "b c", ";rm", "%u"};
     }
     void entryQuotesEveryValue()
     {
@@ -152,8 +156,10 @@ private slots:
     void workingDirectoryIsTheExecutablesFolder()
     {
         TThreadUpdateSelf::createDesktopShortcut(QStringLiteral("/opt/jov dir/jovlogin"), QString(),
-                                                 QStringLiteral("yulTovuna极速登录器.lnk"), QString());
-        QCOMPARE(readEntry(entryPath()).value(QStringLiteral("Path")), QStringLiteral("/opt/jov dir/"));
+                                                 QStringLiteral("yulTovuna极速登录器.lnk"),
+                                                 QString());
+        QCOMPARE(readEntry(entryPath()).value(QStringLiteral("Path")),
+                 QStringLiteral("/opt/jov dir/"));
     }
 
     // An edited or deleted shortcut is back as the launcher writes it at the next start.
@@ -170,7 +176,8 @@ private slots:
         edited.write("[Desktop Entry]\nExec=/usr/bin/other\nIcon=mine\n");
         edited.close();
         create();
-        QCOMPARE(readEntry(entryPath()).value(QStringLiteral("Exec")), QStringLiteral("\"/opt/jov/jovlogin\""));
+        QCOMPARE(readEntry(entryPath()).value(QStringLiteral("Exec")),
+                 QStringLiteral("\"/opt/jov/jovlogin\""));
         QVERIFY(!readEntry(entryPath()).contains(QStringLiteral("Icon")));
         QVERIFY(QFile::remove(entryPath()));
         create();
@@ -181,7 +188,8 @@ private slots:
     {
         QVERIFY(QDir(FDesktop).removeRecursively());
         TThreadUpdateSelf::createDesktopShortcut(QStringLiteral("/opt/jov/jovlogin"), QString(),
-                                                 QStringLiteral("yulTovuna极速登录器.lnk"), QString());
+                                                 QStringLiteral("yulTovuna极速登录器.lnk"),
+                                                 QString());
         QVERIFY(!QFileInfo::exists(FDesktop));
     }
 };

@@ -5,7 +5,8 @@
 
 #include <QtTest>
 
-class TestLoginWatchdog : public QObject {
+class TestLoginWatchdog : public QObject
+{
     Q_OBJECT
 
     quint32 FNow = 0;
@@ -18,10 +19,8 @@ class TestLoginWatchdog : public QObject {
     TLoginWatchdog makeWatchdog()
     {
         return TLoginWatchdog(TLoginWatchdog::Host{
-            [this](const QString &line) { FLog << line; },
-            [this] { FRefreshTimes << FNow; },
-            [this] { ++FReveals; },
-            [this](bool on) { FTimerOn = on; },
+            [this](const QString &line) { FLog << line; }, [this] { FRefreshTimes << FNow; },
+            [this] { ++FReveals; }, [this](bool on) { FTimerOn = on; },
             [this] { return FWorkerStatus; }});
     }
 
@@ -113,8 +112,8 @@ private slots:
                            "timer check login DownloadOk"}
             << 1 << 1;
         QTest::newRow("status texts push the deadline, empty ones do not")
-            << QStringList{"worker:2", "nav", "at:3000", "status:a", "at:6000", "status:",
-                           "at:7500"}
+            << QStringList{"worker:2", "nav",     "at:3000", "status:a",
+                           "at:6000",  "status:", "at:7500"}
             << QStringList{"login url StatusText:a"} << 0 << 0;
         QTest::newRow("a document still loading is not complete")
             << QStringList{"worker:2", "nav", "doc3", "at:3000"} << QStringList{} << 0 << 0;

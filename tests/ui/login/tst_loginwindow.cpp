@@ -1,6 +1,6 @@
 // The login window with the real browser against the demo platform on the port of the
-// built-in login address: design, first showing, watchdog with an injected clock, reload, show/hide,
-// closing, navigation watch and the hand-off to the game window.
+// built-in login address: design, first showing, watchdog with an injected clock, reload,
+// show/hide, closing, navigation watch and the hand-off to the game window.
 #include "builtinconfig.h"
 #include "fixtureserver.h"
 #include "jovgamefrm.h"
@@ -19,11 +19,13 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
+namespace
+{
 constexpr int kPageBoundMs = 60000;
 }
 
-class TestLoginWindow : public QObject {
+class TestLoginWindow : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir FHome;
@@ -36,16 +38,14 @@ class TestLoginWindow : public QObject {
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QStringList lines;
-        for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        for (const QString &line :
+             QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             lines << line.mid(20); // after "yyyy-mm-dd hh:mm:ss "
         return lines;
     }
     bool logged(const QString &line) const { return logLines().contains(line); }
 
-    void setPlatform(const QString &scenario)
-    {
-        FServer->setScenario(scenario);
-    }
+    void setPlatform(const QString &scenario) { FServer->setScenario(scenario); }
 
     // A login window as at a new start: nothing shown yet, the log empty.
     void freshWindow(const QString &scenario)
@@ -74,7 +74,10 @@ class TestLoginWindow : public QObject {
         jovloginfrm->tmr1Timer();
     }
 
-    bool browserInView() const { return jovloginfrm->wbrwsrwth1->geometry() == QRect(28, 105, 705, 407); }
+    bool browserInView() const
+    {
+        return jovloginfrm->wbrwsrwth1->geometry() == QRect(28, 105, 705, 407);
+    }
 
 private slots:
     void initTestCase()
@@ -104,12 +107,13 @@ private slots:
         Tjovloginfrm *w = jovloginfrm;
         QCOMPARE(w->size(), QSize(761, 510));
         QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
-        QVERIFY(!w->mask().contains(QPoint(0, 0)));   // fuchsia corner cut out
+        QVERIFY(!w->mask().contains(QPoint(0, 0))); // fuchsia corner cut out
         QVERIFY(w->mask().contains(QPoint(380, 300)));
         QCOMPARE(w->smgbtnclose->geometry(), QRect(709, 69, 20, 20));
         QCOMPARE(w->smgbtnmini->geometry(), QRect(681, 69, 20, 20));
         QVERIFY(!w->smgbtnclose->isHidden() && !w->smgbtnmini->isHidden());
-        for (TImageButton *link : {w->smgbtnmainweb, w->smgbtnchongzhi, w->smgbtnbbs, w->smgbtnkefu}) {
+        for (TImageButton *link :
+             {w->smgbtnmainweb, w->smgbtnchongzhi, w->smgbtnbbs, w->smgbtnkefu}) {
             QVERIFY(link->isHidden());
             QCOMPARE(link->size(), QSize(78, 34));
         }
@@ -126,7 +130,8 @@ private slots:
         QVERIFY(w->N2->isSeparator());
         QVERIFY(!w->tmr1->isActive());
         QCOMPARE(w->tmr1->interval(), 500);
-        QVERIFY(QFile::exists(FHome.path() + QStringLiteral("/Desktop/yulTovuna极速登录器.desktop")));
+        QVERIFY(
+            QFile::exists(FHome.path() + QStringLiteral("/Desktop/yulTovuna极速登录器.desktop")));
     }
 
     // No worker here: the version check counts as answered, so the page comes into view
@@ -136,7 +141,8 @@ private slots:
         freshWindow(QStringLiteral("initial"));
         FServer->resetHits();
         jovloginfrm->show();
-        QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("timer check login DownloadOk")), kPageBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("timer check login DownloadOk")),
+                                 kPageBoundMs);
         const QStringList log = logLines();
         const QStringList expected{QStringLiteral("login get account:") + gLoginUrl,
                                    "login DownloadBegin", "login DownloadOk[4,0]",
@@ -144,7 +150,8 @@ private slots:
         qsizetype at = -1;
         for (const QString &line : expected) {
             at = log.indexOf(line, at + 1);
-            QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" missing in order:\n") + log.join('\n')));
+            QVERIFY2(at >= 0,
+                     qPrintable(line + QStringLiteral(" missing in order:\n") + log.join('\n')));
         }
         QVERIFY(browserInView());
         QVERIFY(!jovloginfrm->tmr1->isActive());
@@ -152,15 +159,17 @@ private slots:
         QCOMPARE(jovloginfrm->lblVer->text(), QStringLiteral("ver:1.0.8.0"));
         QVERIFY(!gInGame);
         const TEnhancedWebBrowserUI *ui = jovloginfrm->wbrwsrwth1->UISettings();
-        QVERIFY(!ui->EnableScrollBars() && !ui->EnableFlatScrollBars() && !ui->EnableContextMenu() &&
-                !ui->Enable3DBorder());
-        QTRY_VERIFY_WITH_TIMEOUT(FServer->hits().contains(QStringLiteral("platform GET /loaded")), kPageBoundMs);
+        QVERIFY(!ui->EnableScrollBars() && !ui->EnableFlatScrollBars() &&
+                !ui->EnableContextMenu() && !ui->Enable3DBorder());
+        QTRY_VERIFY_WITH_TIMEOUT(FServer->hits().contains(QStringLiteral("platform GET /loaded")),
+                                 kPageBoundMs);
 
         // On screen, the page (dark) has replaced the blank browser area.
         const auto grabWindow = [] {
             const QRect frame = jovloginfrm->frameGeometry();
             return QGuiApplication::primaryScreen()
-                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                .toImage();
         };
         QTRY_VERIFY_WITH_TIMEOUT(grabWindow().pixelColor(380, 480).lightness() < 96, kPageBoundMs);
         const QString artefacts = QStringLiteral(TEST_BINARY_DIR "/artifacts");
@@ -208,7 +217,8 @@ private slots:
         QFETCH(QString, line);
         gInGame = inGame;
         jovloginfrm->setVisible(loginShown);
-        jovgamefrm->FGameUrl = FServer->url(QStringLiteral("game"), QStringLiteral("/oxbow_gameboot.php?zoneid=3"));
+        jovgamefrm->FGameUrl =
+            FServer->url(QStringLiteral("game"), QStringLiteral("/oxbow_gameboot.php?zoneid=3"));
         jovgamefrm->setVisible(inGame);
         const qint32 navCount = jovloginfrm->watchdog().FNavCount;
         QFile::remove(gLogFile);
@@ -313,7 +323,8 @@ private slots:
     void zoneClickHandsOffToGame()
     {
         const QVariant clicked = jovloginfrm->wbrwsrwth1->evaluate(
-            QStringLiteral("(function(){var a=document.querySelectorAll('.zones a')[6];a.click();return a.href;})()"));
+            QStringLiteral("(function(){var a=document.querySelectorAll('.zones "
+                           "a')[6];a.click();return a.href;})()"));
         const QString bootUrl = clicked.toString();
         QVERIFY(bootUrl.contains(QStringLiteral("oxbow_gameboot.php?zoneid=7&sid=")));
         QTRY_VERIFY_WITH_TIMEOUT(gInGame, kPageBoundMs);
@@ -323,9 +334,11 @@ private slots:
         QCOMPARE(gZoneId, QStringLiteral("7"));
         QCOMPARE(jovgamefrm->FGameUrl, bootUrl);
         QCOMPARE(jovgamefrm->windowTitle(), QStringLiteral("yulTovuna[7区]"));
-        QTRY_VERIFY_WITH_TIMEOUT(FServer->hits().contains(
-                                     QStringLiteral("game GET ") + QUrl(bootUrl).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority)),
-                                 kPageBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            FServer->hits().contains(
+                QStringLiteral("game GET ") +
+                QUrl(bootUrl).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority)),
+            kPageBoundMs);
         // The login browser stayed on the zone list.
         QVERIFY(jovloginfrm->wbrwsrwth1->url().path().endsWith(QStringLiteral("zonelist_s.html")));
     }
@@ -337,7 +350,9 @@ private slots:
         freshWindow(QStringLiteral("stall"));
         FServer->resetHits();
         jovloginfrm->show();
-        QTRY_VERIFY_WITH_TIMEOUT(FServer->hits().contains(QStringLiteral("platform GET /zonelist_s.html")), kPageBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            FServer->hits().contains(QStringLiteral("platform GET /zonelist_s.html")),
+            kPageBoundMs);
         takeClock();
         FClock = jovloginfrm->watchdog().FLastActivityTick;
         advanceAndTick(4000);
@@ -345,7 +360,9 @@ private slots:
         advanceAndTick(500);
         QCOMPARE(logLines().count(QStringLiteral("timer check login do:Refresh")), 1);
         QCOMPARE(jovloginfrm->watchdog().FNavCount, 2);
-        QTRY_COMPARE_WITH_TIMEOUT(FServer->hits().count(QStringLiteral("platform GET /zonelist_s.html")), 2, kPageBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            FServer->hits().count(QStringLiteral("platform GET /zonelist_s.html")), 2,
+            kPageBoundMs);
         FClock = jovloginfrm->watchdog().FLastActivityTick;
         advanceAndTick(5000);
         QCOMPARE(logLines().count(QStringLiteral("timer check login do:Refresh")), 1);

@@ -1,5 +1,6 @@
-// The update-mode gate of the start sequence: modes other than 1 and 2 load the update
-// state, show nothing, create no worker and go straight to the shutdown steps.
+// The start sequence before its windows: the update-mode gate (modes other than 1 and 2
+// load the update state, show nothing, create no worker and go straight to the shutdown
+// steps) and a temporary directory that is not safe to use.
 #include "builtinconfig.h"
 #include "jovloginfrm.h"
 #include "launchershell.h"
@@ -7,9 +8,11 @@
 #include "updateself.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
-class TestUpdateModeGate : public QObject
+class TestLauncherStart : public QObject
 {
     Q_OBJECT
     QTemporaryDir FHome;
@@ -60,7 +63,31 @@ private slots:
         QVERIFY(lines.at(1).mid(20).startsWith(QStringLiteral("initloaclparam(0):")));
         QVERIFY(QFile::remove(gLogFile));
     }
+
+    // Another user could plant state there: the start stops with the reason, before any
+    // log line is written.
+    void unsafeTemporaryDirectoryStopsTheStart()
+    {
+        const QString dir = FHome.path() + QStringLiteral("/jovlogin");
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(QFile::setPermissions(dir, QFile::Permissions(0x7777)));
+        QFile::remove(dir + QStringLiteral("/aa_updateself_yuljov_log.txt"));
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+
+        QCOMPARE(runLauncher(1), 1);
+
+        QVERIFY2(shown.contains(QStringLiteral("can be written by other users")), qPrintable(shown));
+        QVERIFY(!QFile::exists(dir + QStringLiteral("/aa_updateself_yuljov_log.txt")));
+        QVERIFY(!gUpdateThread && !jovloginfrm);
+        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
 };
 
-QTEST_MAIN(TestUpdateModeGate)
-#include "tst_updatemodegate.moc"
+QTEST_MAIN(TestLauncherStart)
+#include "tst_launcherstart.moc"

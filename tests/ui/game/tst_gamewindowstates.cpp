@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -54,6 +55,7 @@ private slots:
     void cleanupTestCase();
     void savedOnlyAfterFirstShowingAndWhileNormal();
     void maxAndRestoreSwapTheirButtons();
+    void titleDoubleClickByTheMouse();
     void minimiseTakesTheWholeLauncherDown_data();
     void minimiseTakesTheWholeLauncherDown();
 
@@ -125,6 +127,34 @@ void TestGameWindowStates::maxAndRestoreSwapTheirButtons()
     QVERIFY(jovgamefrm->isMaxButtonVisible());
     jovgamefrm->setWindowState(Qt::WindowNoState);
     QTRY_VERIFY(!jovgamefrm->isMaximized());
+}
+
+// Real clicks through the X server: a press on the title bar must not hand the pointer to the
+// window manager before the second click has arrived.
+void TestGameWindowStates::titleDoubleClickByTheMouse()
+{
+    qApp->installEventFilter(jovgamefrm);
+    jovgamefrm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(jovgamefrm));
+    const auto doubleClick = [] {
+        // The native window's place: the widget's may lag behind a maximise.
+        const QPoint at = jovgamefrm->windowHandle()->geometry().topLeft() +
+                          gTitleDblClickRect.topLeft() + QPoint(60, 8);
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(at.x()),
+                           QString::number(at.y()), QStringLiteral("click"),
+                           QStringLiteral("--repeat"), QStringLiteral("2"),
+                           QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    };
+    doubleClick();
+    QTRY_VERIFY(jovgamefrm->isMaximized());
+    QVERIFY(jovgamefrm->isRestoreButtonVisible());
+    QTRY_COMPARE(jovgamefrm->windowHandle()->geometry(),
+                 QGuiApplication::primaryScreen()->availableGeometry());
+    doubleClick();
+    QTRY_VERIFY(!jovgamefrm->isMaximized());
+    QVERIFY(jovgamefrm->isMaxButtonVisible());
+    qApp->removeEventFilter(jovgamefrm);
 }
 
 void TestGameWindowStates::minimiseTakesTheWholeLauncherDown_data()

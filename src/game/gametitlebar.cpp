@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 const QColor kCaptionColor(184, 152, 91);
@@ -78,17 +80,24 @@ void GameTitleBar::paintEvent(QPaintEvent *)
 void GameTitleBar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && !window()->isMaximized())
-        m_drag->start(Qt::Edges(), event->globalPosition().toPoint());
+        m_pressPos = event->globalPosition().toPoint();
     event->accept();
 }
 
+// The move starts once the mouse has travelled: a window manager that took over at the press
+// would keep the second click of a double-click from the window.
 void GameTitleBar::mouseMoveEvent(QMouseEvent *event)
 {
-    m_drag->follow(event->globalPosition().toPoint());
+    const QPoint pos = event->globalPosition().toPoint();
+    if (m_pressPos && (event->buttons() & Qt::LeftButton) &&
+        (pos - *m_pressPos).manhattanLength() >= QApplication::startDragDistance())
+        m_drag->start(Qt::Edges(), *std::exchange(m_pressPos, std::nullopt));
+    m_drag->follow(pos);
 }
 
 void GameTitleBar::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_pressPos.reset();
     m_drag->finish();
     event->accept();
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QMenu;
 class TImageButton;
@@ -40,4 +41,5 @@ private:
     QMenu *m_menu = nullptr;
     TImageButton *m_controlBox;
     std::unique_ptr<ManualWindowDrag> m_drag;
+    std::optional<QPoint> m_pressPos; // a left press that may become a move
 };

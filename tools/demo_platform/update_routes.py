@@ -57,7 +57,8 @@ def add_arguments(parser):
                        help="the release tool that signs the build")
     group.add_argument("--signing-key", default=DEMO_SECRET_KEY)
     group.add_argument("--server-info-format",
-                       default="http://127.0.0.1:18471/serverinfo.php?zoneid=%s")
+                       help="sixth field of the version page (default: this server's game-host "
+                            "server-information address)")
 
 
 def start(state):
@@ -135,7 +136,7 @@ def version_page(state, scenario):
     elif scenario == "quotedbar":
         version = '"%s|beta"' % version
     elif scenario == "sixthfield":
-        extra = [args.server_info_format]
+        extra = [args.server_info_format or state.url("game", "/serverinfo?zone=%s")]
     elif scenario == "refused":
         url = "http://127.0.0.1:%d%s" % (_closed_port(), BUILD_PATH)
     elif scenario == "unicodeurl":

@@ -13,6 +13,7 @@ import re
 import selectors
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -115,17 +116,17 @@ class ProcessJar:
 
 
 class Desktop:
-    """The X display of the session, optionally with a window manager, through xdotool."""
+    """The X display of the session with a window manager (maximise and minimise need one),
+    driven through xdotool."""
 
-    def __init__(self, jar, window_manager=True):
+    def __init__(self, jar):
         if not os.environ.get("DISPLAY"):
             raise RuntimeError("no X display: run under xvfb-run")
         self.jar = jar
-        if window_manager:
-            # --replace: the window manager of an earlier session may not have let go yet.
-            jar.spawn(["openbox", "--replace", "--sm-disable"], stdout=subprocess.DEVNULL,
-                      stderr=subprocess.DEVNULL)
-            wait_for("the window manager", self._window_manager_running)
+        # --replace: the window manager of an earlier session may not have let go yet.
+        jar.spawn(["openbox", "--replace", "--sm-disable"], stdout=subprocess.DEVNULL,
+                  stderr=subprocess.DEVNULL)
+        wait_for("the window manager", self._window_manager_running)
 
     @staticmethod
     def _window_manager_running():
@@ -211,7 +212,6 @@ class Desktop:
 
 
 def ports_free():
-    import socket
     for port in PORTS.values():
         with socket.socket() as s:
             s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -340,20 +340,17 @@ class Session:
     Use as a context manager; leaving it ends every process it started.
     """
 
-    def __init__(self, binary, jovrelease, scenario="uptodate", window_manager=True,
-                 keep_dir=None):
+    def __init__(self, binary, jovrelease, scenario="uptodate"):
         self.binary = binary
         self.jovrelease = jovrelease
         self.scenario = scenario
-        self.window_manager = window_manager
-        self.keep_dir = keep_dir
 
     def __enter__(self):
         self.jar = ProcessJar()
         self.root = tempfile.mkdtemp(prefix="player-e2e-")
         try:
             self.new_build = self._make_new_build()
-            self.desktop = Desktop(self.jar, self.window_manager)
+            self.desktop = Desktop(self.jar)
             self.launcher = Launcher(self.jar, self.root, self.binary)
             self.platform = DemoPlatform(self.jar, os.path.join(self.root, "platform"),
                                          self.new_build, self.launcher.exe, self.jovrelease,
@@ -363,13 +360,24 @@ class Session:
             raise
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, *_):
         self.jar.end_all()
-        if self.keep_dir and os.path.isdir(self.root):
-            shutil.copytree(self.root, self.keep_dir, dirs_exist_ok=True, symlinks=True,
-                            ignore_dangling_symlinks=True)
+        if exc_type is not None and hasattr(self, "launcher"):
+            self._report()
         shutil.rmtree(self.root, ignore_errors=True)
         return False
+
+    def _report(self):
+        """What a failed run leaves behind for the reader of the test output."""
+        print("---- launcher log (last lines)", file=sys.stderr)
+        for line in self.launcher.log_lines()[-40:]:
+            print("  " + line, file=sys.stderr)
+        try:
+            print("---- demo platform requests", file=sys.stderr)
+            for line in self.platform.hits()[-30:]:
+                print("  " + line, file=sys.stderr)
+        except (AttributeError, OSError):
+            pass
 
     def _make_new_build(self):
         """A newer build: the launcher's own bytes with a release note appended, so its

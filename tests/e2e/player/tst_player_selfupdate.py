@@ -28,10 +28,12 @@ class PlayerSelfUpdate(unittest.TestCase):
         pattern = os.path.join(s.launcher.state_dir, "aa_*_oxbow_self.*")
         wait_for("the update script to finish", lambda: not glob.glob(pattern))
 
-    def test_restart_modes_replace_and_start_the_new_build(self):
-        # (scenario, whether the player is told with the notice box before the restart)
-        cases = [("mode1held", True), ("mode2", False)]
-        for scenario, notice in cases:
+    def test_restart_replaces_and_starts_the_new_build(self):
+        # (scenario, the run's result line when the player is asked or told first, else None)
+        cases = [("mode1held", "版本更新结果:7:新版本更新完成,需要立即重启"),
+                 ("mode0", "版本更新结果:6:新版本更新完成"),
+                 ("mode2", None)]
+        for scenario, answered in cases:
             with self.subTest(scenario=scenario), session(scenario) as s:
                 mode = s.launcher.installed_mode()
                 old = s.launcher.start()
@@ -41,20 +43,22 @@ class PlayerSelfUpdate(unittest.TestCase):
                     boxes_seen.extend(s.desktop.windows(BOX_TITLE, pid=old.pid))
                     return old.poll() is not None and s.launcher.running_pids()
 
-                if notice:
+                if scenario == "mode1held":
                     # The download is held half-way: the progress dialog is on the screen.
                     dialog = s.desktop.window(UPDATE_TITLE, pid=old.pid)
                     login = s.desktop.window(LOGIN_TITLE, pid=old.pid)
                     self.assert_centred_on(s.desktop.geometry(dialog), s.desktop.geometry(login))
                     s.platform.set_scenario("mode1")
+                if answered:
                     box = s.desktop.window(BOX_TITLE, pid=old.pid)
-                    s.launcher.wait_log("版本更新结果:7:新版本更新完成,需要立即重启")
+                    s.launcher.wait_log(answered)
                     self.assertTrue(s.desktop.windows(UPDATE_TITLE, pid=old.pid))
                     s.desktop.focus(box)
-                    s.desktop.key("Return")
+                    s.desktop.key("Return")  # OK: the notice's only button, the question's default
 
                 new_pids = wait_for("the new build to run", restarted)
-                if not notice:
+                self.assertEqual(old.returncode, 0)
+                if not answered:
                     self.assertEqual(boxes_seen, [], "restart mode 2 asks nothing")
                 s.launcher.wait_log(UP_TO_DATE)
                 self.assert_replaced(s, mode)
@@ -90,7 +94,7 @@ class PlayerSelfUpdate(unittest.TestCase):
             confirm = s.desktop.window(BOX_TITLE, pid=launcher.pid)
             s.desktop.focus(confirm)
             s.desktop.key("shift+Tab", "space")  # Cancel has the focus; OK is before it
-            launcher.wait(timeout=60)
+            self.assertEqual(launcher.wait(timeout=60), 0)
             self.wait_script_done(s)
             self.assert_replaced(s, mode)
             self.assertEqual(s.launcher.running_pids(), [])

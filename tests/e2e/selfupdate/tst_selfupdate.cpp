@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -138,8 +139,11 @@ void TestSelfUpdate::runInstalled(const QString &scenario)
     probe.setProcessChannelMode(QProcess::ForwardedChannels);
     probe.start(m_exe, {});
     QVERIFY(probe.waitForFinished(kBoundMs));
-    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(probe.exitCode(), 0);
+    // The program ends itself with code 0 right after starting the script, whose first
+    // command kills it by its id if it is still alive: on a busy machine that kill can win.
+    const bool endedItself = probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    const bool killedByScript = probe.exitStatus() == QProcess::CrashExit && probe.exitCode() == SIGKILL;
+    QVERIFY2(endedItself || killedByScript, qPrintable(QStringLiteral("exit %1").arg(probe.exitCode())));
 }
 
 QStringList TestSelfUpdate::logLines() const
@@ -182,7 +186,8 @@ void TestSelfUpdate::restartModeTwoReplacesAndRestarts()
     runInstalled(QStringLiteral("mode2"));
 
     // The new build runs its own check once the script has started it.
-    QTRY_VERIFY_WITH_TIMEOUT(!linesStartingWith(QStringLiteral("版本更新结果:")).isEmpty(), kBoundMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(!linesStartingWith(QStringLiteral("版本更新结果:")).isEmpty(),
+                              qPrintable(logLines().join(u'\n')), kBoundMs);
     const QString script = scriptPath();
     QVERIFY(!script.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(script), kBoundMs);

@@ -357,8 +357,11 @@ void TestWebBrowserWithUI::newWindowOpensNothing()
 void TestWebBrowserWithUI::statusTextOnHover()
 {
     loadAndWait(QStringLiteral("/plain.html"));
-    QTest::mouseMove(FBrowser->inputWidget(), elementCentre(QStringLiteral("next")));
-    QTRY_VERIFY_WITH_TIMEOUT(FEvents->lines.contains("StatusTextChange " + url("/next.html")),
+    const QPoint centre = elementCentre(QStringLiteral("next"));
+    // A freshly loaded page may drop its first input events: keep hovering until it answers.
+    int step = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((QTest::mouseMove(FBrowser->inputWidget(), centre + QPoint(step++ % 2, 0)),
+                              FEvents->lines.contains("StatusTextChange " + url("/next.html"))),
                              kWaitMs);
 }
 

@@ -4,6 +4,7 @@
 #include "builtinconfig.h"
 #include "crccode.h"
 #include "fixtureserver.h"
+#include "loglines.h"
 #include "inifile.h"
 #include "processpaths.h"
 
@@ -37,24 +38,6 @@ QString digestOf(const QByteArray &bytes)
     quint32 crc = 0;
     crc32OfBuffer(bytes.constData(), bytes.size(), &crc);
     return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0'));
-}
-
-// Every expected line occurs in order; a line ending in "*" matches as a prefix.
-bool containsInOrder(const QStringList &actual, const QStringList &expected, QString *missing)
-{
-    qsizetype at = 0;
-    for (const QString &want : expected) {
-        const bool prefix = want.endsWith(u'*');
-        const QString stem = prefix ? want.chopped(1) : want;
-        while (at < actual.size() && !(prefix ? actual[at].startsWith(stem) : actual[at] == stem))
-            ++at;
-        if (at == actual.size()) {
-            *missing = want;
-            return false;
-        }
-        ++at;
-    }
-    return true;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The update run against the fixture server: every way a run can end, with its status,
 // text, log lines, state file and stored build.
 #include "fixtureserver.h"
+#include "loglines.h"
 #include "inifile.h"
 #include "processpaths.h"
 #include "updateself.h"
@@ -47,24 +48,6 @@ QStringList logMessages()
                                                                          Qt::SkipEmptyParts))
         messages << line.mid(QStringLiteral("yyyy-mm-dd hh:mm:ss ").size());
     return messages;
-}
-
-// Every expected line occurs in order; a line ending in "*" matches as a prefix.
-bool containsInOrder(const QStringList &actual, const QStringList &expected, QString *missing)
-{
-    qsizetype at = 0;
-    for (const QString &want : expected) {
-        const bool prefix = want.endsWith(u'*');
-        const QString stem = prefix ? want.chopped(1) : want;
-        while (at < actual.size() && !(prefix ? actual[at].startsWith(stem) : actual[at] == stem))
-            ++at;
-        if (at == actual.size()) {
-            *missing = want;
-            return false;
-        }
-        ++at;
-    }
-    return true;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // link back to the platform brings the login window back.
 #include "builtinconfig.h"
 #include "fixtureserver.h"
+#include "launcherprocess.h"
 #include "updateself.h"
 
 #include <QDir>
@@ -15,34 +16,6 @@
 namespace {
 
 constexpr int kBoundMs = 90000;
-
-QString xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The visible window whose name matches `pattern`, or empty.
-QString findWindow(const QString &pattern)
-{
-    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--name"), pattern})
-        .section(QLatin1Char('\n'), 0, 0);
-}
-
-QRect windowRect(const QString &window)
-{
-    const QString text = xdotool({QStringLiteral("getwindowgeometry"), window});
-    static const QRegularExpression numbers(
-        QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const auto m = numbers.match(text);
-    return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(),
-                                m.captured(3).toInt(), m.captured(4).toInt())
-                        : QRect();
-}
 
 void clickAt(const QPoint &screenPoint)
 {
@@ -59,23 +32,10 @@ private slots:
     void zoneToGameAndBack();
 
 private:
-    QStringList logLines() const;
     QString screenshot(const QString &window, const QString &name) const;
 
-    QTemporaryDir FHome;
+    LauncherHome FHome;
 };
-
-QStringList TestHandoff::logLines() const
-{
-    QFile file(FHome.path() + QStringLiteral("/jovlogin/") + gLogFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    const QStringList raw = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    for (const QString &line : raw)
-        lines << line.mid(20);
-    return lines;
-}
 
 // A picture for a person to look at, kept beside the build, not committed.
 QString TestHandoff::screenshot(const QString &window, const QString &name) const
@@ -90,7 +50,6 @@ QString TestHandoff::screenshot(const QString &window, const QString &name) cons
 void TestHandoff::zoneToGameAndBack()
 {
     QVERIFY(FHome.isValid());
-    QVERIFY(QDir().mkpath(FHome.path() + QStringLiteral("/Desktop")));
     FixtureServer server({QStringLiteral("--platform-port=%1").arg(QUrl(gLoginUrl).port())});
     QVERIFY2(server.isReady(), qPrintable(server.errorText()));
     const QString infoFormat = server.url(QStringLiteral("game"), QStringLiteral("/serverinfo?zone=%s"));
@@ -114,16 +73,10 @@ void TestHandoff::zoneToGameAndBack()
     });
 
     QProcess launcher;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-        env.insert(QString::fromLatin1(name), FHome.path());
-    launcher.setProcessEnvironment(env);
-    launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    launcher.setStandardOutputFile(QProcess::nullDevice());
-    launcher.start(QStringLiteral(JOVLOGIN_PATH), {});
+    FHome.start(launcher);
     QVERIFY(launcher.waitForStarted());
 
-    QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(QStringLiteral("timer check login DownloadOk")), kBoundMs);
+    QTRY_VERIFY_WITH_TIMEOUT(FHome.logLines().contains(QStringLiteral("timer check login DownloadOk")), kBoundMs);
     const QString login = findWindow(QStringLiteral("^jovloginfrm$"));
     QVERIFY(!login.isEmpty());
 
@@ -133,7 +86,7 @@ void TestHandoff::zoneToGameAndBack()
     const QPoint zone12 = windowRect(login).topLeft() + QPoint(655, 238);
     QTRY_VERIFY_WITH_TIMEOUT((clickAt(zone12), findWindow(QStringLiteral("^jovloginfrm$")).isEmpty()), kBoundMs);
     const QString boot = server.url(QStringLiteral("game"), QStringLiteral("/oxbow_gameboot.php?zoneid=12&sid=guest"));
-    QVERIFY(logLines().contains(QStringLiteral("login stop jumpurl:") + boot));
+    QVERIFY(FHome.logLines().contains(QStringLiteral("login stop jumpurl:") + boot));
 
     QString game;
     QTRY_VERIFY_WITH_TIMEOUT(!(game = findWindow(QStringLiteral("^yulTovuna\\[12区\\]$"))).isEmpty(), kBoundMs);
@@ -148,7 +101,7 @@ void TestHandoff::zoneToGameAndBack()
 
     // The game page's link back to the platform returns the player to the login window.
     clickAt(windowRect(game).topLeft() + QPoint(3 + 40, 23 + 340));
-    QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(QStringLiteral("game stop jumpurl:") + gLoginUrl), kBoundMs);
+    QTRY_VERIFY_WITH_TIMEOUT(FHome.logLines().contains(QStringLiteral("game stop jumpurl:") + gLoginUrl), kBoundMs);
     QTRY_VERIFY_WITH_TIMEOUT(!findWindow(QStringLiteral("^jovloginfrm$")).isEmpty(), kBoundMs);
     QVERIFY(findWindow(QStringLiteral("^yulTovuna 双线12服$")).isEmpty());
 

@@ -2,6 +2,7 @@
 // server's port is held by the test, so the worker keeps fetching until the test lets it fail.
 #include "builtinconfig.h"
 #include "fixtureserver.h"
+#include "launcherprocess.h"
 
 #include <QProcess>
 #include <QTcpServer>
@@ -16,36 +17,18 @@ constexpr int kBoundMs = 90000;
 class TestLauncher : public QObject
 {
     Q_OBJECT
-    QTemporaryDir FHome;
-
-    QStringList logLines() const
-    {
-        QFile file(FHome.path() + QStringLiteral("/jovlogin/aa_updateself_yuljov_log.txt"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines;
-        for (const QString &line :
-             QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            lines << line.mid(20);
-        return lines;
-    }
+    LauncherHome FHome;
 
     static QString windowGeometry(const QString &title)
     {
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"),
-                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                       QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$'),
-                       QStringLiteral("getwindowgeometry")});
-        xdotool.waitForFinished();
-        return QString::fromUtf8(xdotool.readAllStandardOutput());
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QLatin1Char('^') + title + QLatin1Char('$'), QStringLiteral("getwindowgeometry")});
     }
 
 private slots:
     void normalStartWaitsForTheVersionAnswer()
     {
         QVERIFY(FHome.isValid());
-        QVERIFY(QDir().mkpath(FHome.path() + QStringLiteral("/Desktop")));
         FixtureServer server({QStringLiteral("--platform-port=%1").arg(QUrl(gLoginUrl).port())});
         QVERIFY2(server.isReady(), qPrintable(server.errorText()));
         QTcpServer versionHost;
@@ -57,19 +40,13 @@ private slots:
         });
 
         QProcess launcher;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            env.insert(QString::fromLatin1(name), FHome.path());
-        launcher.setProcessEnvironment(env);
-        launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        launcher.setStandardOutputFile(QProcess::nullDevice());
-        launcher.start(QStringLiteral(JOVLOGIN_PATH), {});
+        FHome.start(launcher);
         QVERIFY(launcher.waitForStarted());
 
         const QString wait = QStringLiteral("timer check login DownloadOk,wait update ver info!");
-        QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(wait), kBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(FHome.logLines().contains(wait), kBoundMs);
         QVERIFY(!held.isEmpty()); // the worker is still waiting for the version page
-        QVERIFY(!logLines().contains(QStringLiteral("timer check login DownloadOk")));
+        QVERIFY(!FHome.logLines().contains(QStringLiteral("timer check login DownloadOk")));
         QTRY_VERIFY_WITH_TIMEOUT(
             windowGeometry(QStringLiteral("jovloginfrm")).contains(QStringLiteral("761x510")),
             kBoundMs);
@@ -81,9 +58,9 @@ private slots:
         for (QTcpSocket *s : held)
             s->abort();
         QTRY_VERIFY_WITH_TIMEOUT(
-            logLines().contains(QStringLiteral("timer check login DownloadOk")), kBoundMs);
+            FHome.logLines().contains(QStringLiteral("timer check login DownloadOk")), kBoundMs);
 
-        const QStringList log = logLines();
+        const QStringList log = FHome.logLines();
         QCOMPARE(log.value(0), QString(54, QLatin1Char('=')));
         QVERIFY(log.value(1).startsWith(QStringLiteral("initloaclparam(")));
         QCOMPARE(log.count(wait), 1);

@@ -11,8 +11,8 @@ class GlobalHotKey : public QObject, public QAbstractNativeEventFilter
     Q_OBJECT
 
 public:
-    explicit GlobalHotKey(QObject *parent = nullptr);
-    ~GlobalHotKey() override;
+    explicit GlobalHotKey(QObject *parent = nullptr) : QObject(parent) {}
+    ~GlobalHotKey() override { unregisterHotKey(); }
 
     // True when F9 is now ours; false when it is held elsewhere or cannot be had here.
     bool registerHotKey();

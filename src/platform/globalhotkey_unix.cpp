@@ -60,16 +60,6 @@ void ungrab(xcb_connection_t *connection, xcb_keycode_t keycode)
 
 } // namespace
 
-GlobalHotKey::GlobalHotKey(QObject *parent)
-    : QObject(parent)
-{
-}
-
-GlobalHotKey::~GlobalHotKey()
-{
-    unregisterHotKey();
-}
-
 bool GlobalHotKey::registerHotKey()
 {
     if (FRegistered)

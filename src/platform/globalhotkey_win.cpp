@@ -10,16 +10,6 @@ namespace {
 constexpr UINT kAtomBase = 0xC000;
 } // namespace
 
-GlobalHotKey::GlobalHotKey(QObject *parent)
-    : QObject(parent)
-{
-}
-
-GlobalHotKey::~GlobalHotKey()
-{
-    unregisterHotKey();
-}
-
 bool GlobalHotKey::registerHotKey()
 {
     if (FRegistered)

@@ -153,7 +153,9 @@ class PlayerDesktop(unittest.TestCase):
         self.desktop.click(game, *GAME_TITLE_ZONE, repeat=2)
         wait_for("the game window restored", lambda: not MAXIMISED & self.desktop.states(game))
         wait_for("the normal place", lambda: self.desktop.geometry(game) == normal)
-        self.assertEqual(self.s.launcher.param("param"), saved)
+        # Back to normal, the size may be saved again: the normal one, never the maximised.
+        normal_saved = dict(zip(("gx", "gy", "gw", "gh"), map(str, normal)))
+        self.assertIn(self.s.launcher.param("param"), (saved, normal_saved))
 
     def run_cleaner(self, cleaner):
         self.desktop.click(cleaner, *CLEANER_YES_BOX)

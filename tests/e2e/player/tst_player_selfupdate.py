@@ -4,6 +4,7 @@ message box, and is replaced by that build."""
 
 import glob
 import os
+import signal
 import unittest
 
 from playerharness import BOX_TITLE, LOGIN_TITLE, UPDATE_TITLE, Session, wait_for
@@ -11,6 +12,9 @@ from playerharness import BOX_TITLE, LOGIN_TITLE, UPDATE_TITLE, Session, wait_fo
 LAUNCHER = os.environ["PLAYER_LAUNCHER"]
 JOVRELEASE = os.environ["PLAYER_JOVRELEASE"]
 UP_TO_DATE = "版本更新结果:2:版本检查通过"
+# The old build ends itself with 0 right after starting the update script, whose first command
+# kills it by its id if it is still alive: on a busy machine that kill can come first.
+ENDED_FOR_THE_UPDATE = (0, -signal.SIGKILL)
 
 
 def session(scenario):
@@ -57,7 +61,7 @@ class PlayerSelfUpdate(unittest.TestCase):
                     s.desktop.key("Return")  # OK: the notice's only button, the question's default
 
                 new_pids = wait_for("the new build to run", restarted)
-                self.assertEqual(old.returncode, 0)
+                self.assertIn(old.returncode, ENDED_FOR_THE_UPDATE)
                 if not answered:
                     self.assertEqual(boxes_seen, [], "restart mode 2 asks nothing")
                 s.launcher.wait_log(UP_TO_DATE)
@@ -94,7 +98,7 @@ class PlayerSelfUpdate(unittest.TestCase):
             confirm = s.desktop.window(BOX_TITLE, pid=launcher.pid)
             s.desktop.focus(confirm)
             s.desktop.key("shift+Tab", "space")  # Cancel has the focus; OK is before it
-            self.assertEqual(launcher.wait(timeout=60), 0)
+            self.assertIn(launcher.wait(timeout=60), ENDED_FOR_THE_UPDATE)
             self.wait_script_done(s)
             self.assert_replaced(s, mode)
             self.assertEqual(s.launcher.running_pids(), [])

@@ -2,6 +2,7 @@
 the pages never see, the game title's double-click, and a failing handler that shows nothing.
 The pages report every mouse and key event they receive to the demo platform."""
 
+import functools
 import os
 import unittest
 
@@ -23,17 +24,22 @@ CLEANER_YES_BOX = (80, 121)
 CLEANER_BUTTON = (224, 127)
 
 
-class PlayerDesktop(unittest.TestCase):
+def with_login_page(test):
+    """Runs `test` on a fresh installation whose login window shows the zone list."""
+    @functools.wraps(test)
+    def run(self):
+        with Session(LAUNCHER, JOVRELEASE, scenario="uptodate") as self.s:
+            self.desktop = self.s.desktop
+            self.pid = self.s.launcher.start().pid
+            self.login = self.desktop.window(LOGIN_TITLE, pid=self.pid)
+            self.s.launcher.wait_log("timer check login DownloadOk")
+            self.wait_events("platform", "load",
+                             lambda: self.s.platform.count("platform", "/loaded"))
+            test(self)
+    return run
 
-    def setUp(self):
-        self.s = Session(LAUNCHER, JOVRELEASE, scenario="uptodate")
-        self.s.__enter__()
-        self.addCleanup(self.s.__exit__, None, None, None)
-        self.desktop = self.s.desktop
-        self.pid = self.s.launcher.start().pid
-        self.login = self.desktop.window(LOGIN_TITLE, pid=self.pid)
-        self.s.launcher.wait_log("timer check login DownloadOk")
-        self.wait_events("platform", "load", lambda: self.s.platform.count("platform", "/loaded"))
+
+class PlayerDesktop(unittest.TestCase):
 
     # -- helpers --------------------------------------------------------------------------
 
@@ -66,6 +72,7 @@ class PlayerDesktop(unittest.TestCase):
 
     # -- tests ----------------------------------------------------------------------------
 
+    @with_login_page
     def test_f9_hides_and_shows_the_current_window(self):
         # Before the hand-off the login window is the current one, also once minimised.
         for minimised in (False, True):
@@ -98,6 +105,7 @@ class PlayerDesktop(unittest.TestCase):
         for role in ("platform", "game"):
             self.assertNotIn("type=keydown&button=&key=F9&ctrl=0", self.s.platform.events(role))
 
+    @with_login_page
     def test_f5_inside_a_page_reloads_that_page(self):
         game = None
         # (page's port, the window's title, what the reload fetches again, its log line)
@@ -118,6 +126,7 @@ class PlayerDesktop(unittest.TestCase):
                                  and self.s.platform.count(role, "/loaded") > loads)
                 self.assertEqual(self.s.launcher.log_lines().count(line), 1)
 
+    @with_login_page
     def test_right_click_inside_a_page_never_reaches_it(self):
         game = None
         for role in ("platform", "game"):
@@ -136,6 +145,7 @@ class PlayerDesktop(unittest.TestCase):
                                  events)
                 self.assertEqual(set(self.desktop.windows("", pid=self.pid)), windows)
 
+    @with_login_page
     def test_title_drag_moves_and_double_click_maximises_and_restores(self):
         game = self.enter_game()
         # Dragged by its title, the window follows.
@@ -171,6 +181,7 @@ class PlayerDesktop(unittest.TestCase):
             f.write(b"saved")
         return path
 
+    @with_login_page
     def test_failing_cleaner_run_shows_nothing_and_the_launcher_runs_on(self):
         game = self.enter_game()
         width = self.desktop.geometry(game)[2]
@@ -190,12 +201,13 @@ class PlayerDesktop(unittest.TestCase):
         saved_object = self.plant_saved_object()
         state_dir = self.s.launcher.state_dir
         os.chmod(state_dir, 0o777)
-        self.addCleanup(os.chmod, state_dir, 0o700)
-        self.run_cleaner(cleaner)
-        # The click has been handled once the dialog takes the next key: Escape closes it.
-        self.desktop.key("Escape")
-        self.desktop.wait_gone(CLEANER_TITLE, pid=self.pid)
-        os.chmod(state_dir, 0o700)
+        try:
+            self.run_cleaner(cleaner)
+            # The click has been handled once the dialog takes the next key: Escape closes it.
+            self.desktop.key("Escape")
+            self.desktop.wait_gone(CLEANER_TITLE, pid=self.pid)
+        finally:
+            os.chmod(state_dir, 0o700)
 
         self.assertEqual(set(self.desktop.windows("", pid=self.pid)), windows - {cleaner})
         self.assertTrue(os.path.exists(saved_object))

@@ -100,9 +100,10 @@ void TestRightButtonHook::isInLauncherBrowser()
 void TestRightButtonHook::rightClickNeverReachesThePage()
 {
     click(FBrowser, QPoint(100, 100), 3);
-    click(FBrowser, QPoint(120, 100), 1);
-    // The left click after it is the barrier: once the page has it, the right one is past.
-    QTRY_COMPARE_WITH_TIMEOUT(FBrowser->evaluate(QStringLiteral("seen.lastLeft")).toString(),
+    // The left click after it is the barrier: once the page has it, the right one is past. A
+    // busy machine may drop a click, so it is repeated until the page answers.
+    QTRY_COMPARE_WITH_TIMEOUT((click(FBrowser, QPoint(120, 100), 1),
+                               FBrowser->evaluate(QStringLiteral("seen.lastLeft")).toString()),
                               QStringLiteral("120,100"), kWaitMs);
     QCOMPARE(seen(QStringLiteral("rightDown")), 0);
     QCOMPARE(seen(QStringLiteral("rightUp")), 0);

@@ -113,6 +113,8 @@ class ProcessJar:
                 child.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 pass
+            if child.stdout:
+                child.stdout.close()
 
 
 class Desktop:
@@ -123,10 +125,18 @@ class Desktop:
         if not os.environ.get("DISPLAY"):
             raise RuntimeError("no X display: run under xvfb-run")
         self.jar = jar
-        # --replace: the window manager of an earlier session may not have let go yet.
-        jar.spawn(["openbox", "--replace", "--sm-disable"], stdout=subprocess.DEVNULL,
-                  stderr=subprocess.DEVNULL)
-        wait_for("the window manager", self._window_manager_running)
+        self._window_manager = None
+        wait_for("the window manager", self._window_manager_started)
+
+    def _window_manager_started(self):
+        # One that could not take over (the window manager of an earlier session was still
+        # letting go, or it lost a race on a busy machine) has ended: start another.
+        if self._window_manager is None or self._window_manager.poll() is not None:
+            # --replace: the window manager of an earlier session may not have let go yet.
+            self._window_manager = self.jar.spawn(["openbox", "--replace", "--sm-disable"],
+                                                  stdout=subprocess.DEVNULL,
+                                                  stderr=subprocess.DEVNULL)
+        return self._window_manager_running()
 
     @staticmethod
     def _window_manager_running():

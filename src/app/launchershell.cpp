@@ -127,7 +127,13 @@ int runLauncher(int updateMode)
     // Neither is there when the gate skipped the start; removing them is then a no-op.
     installed.hotKey.unregisterHotKey();
     qApp->removeEventFilter(&installed.hook);
-    TThreadUpdateSelf::doCopyOnExit();
+    try {
+        TThreadUpdateSelf::doCopyOnExit();
+    } catch (const std::exception &e) {
+        // The script could not be written: the stored build stays where it is and the next
+        // start reuses it. An error escaping here would only abort the exit.
+        qWarning("jovlogin: the stored update was not applied: %s", e.what());
+    }
     destroyWindows();
     return exitCode;
 }

@@ -10,6 +10,7 @@
 #include "launchererror.h"
 #include "processpaths.h"
 #include "rightbuttonhook.h"
+#include "terminationsignals.h"
 #include "tickcount.h"
 #include "updateself.h"
 
@@ -73,8 +74,10 @@ int runWindows(int updateMode, Installed &installed)
         checkupdate->tmr1->start();
     qApp->installEventFilter(&installed.hook);
 
-    // Windows are hidden and shown all the time; only the two close paths end the run.
+    // Windows are hidden and shown all the time; only the two close paths and the system's
+    // request to end the process end the run.
     QApplication::setQuitOnLastWindowClosed(false);
+    quitOnTerminationSignals();
     if (jovloginfrm)
         jovloginfrm->show();
     return QApplication::exec();

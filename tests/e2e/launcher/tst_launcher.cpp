@@ -82,10 +82,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!windowGeometry(QStringLiteral("jovloginfrm")).isEmpty(),
                                  kBoundMs);
 
+        // The system's request to end it takes the launcher through its orderly shutdown.
         launcher.terminate();
-        if (!launcher.waitForFinished(10000))
-            launcher.kill();
-        launcher.waitForFinished();
+        QVERIFY(launcher.waitForFinished(kBoundMs));
+        QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(launcher.exitCode(), 0);
     }
 };
 

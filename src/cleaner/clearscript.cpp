@@ -1,12 +1,14 @@
 #include "clearscript.h"
 
+#include "scriptquoting.h"
+
 #include <QStringList>
 
 namespace {
 
-QString batchQuoted(QString value)
+QString batchQuoted(const QString &value)
 {
-    return QLatin1Char('"') + value.replace(QLatin1Char('%'), QLatin1String("%%")) + QLatin1Char('"');
+    return QLatin1Char('"') + batLiteral(value) + QLatin1Char('"');
 }
 
 // Folders below the Flash Player's data folder where it keeps local shared objects.
@@ -17,13 +19,6 @@ QStringList flashSharedObjectFolders(const QString &flashRoot)
 }
 
 } // namespace
-
-QString shellQuoted(const QString &value)
-{
-    QString quoted = value;
-    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
 
 QString batchClearScript(const ClearScriptPlan &plan)
 {
@@ -48,11 +43,11 @@ QString shellClearScript(const ClearScriptPlan &plan)
         // find does not follow symbolic links, so a link planted in a Flash folder cannot
         // lead the deletion elsewhere.
         for (const QString &folder : flashSharedObjectFolders(plan.flashRoot)) {
-            const QString quoted = shellQuoted(folder);
+            const QString quoted = shQuote(folder);
             lines << QStringLiteral("[ ! -d %1 ] || find %1 -type f -name '*.sol' -exec rm -f -- {} +")
                          .arg(quoted);
         }
     }
-    lines << QStringLiteral("rm -f -- ") + shellQuoted(plan.script);
+    lines << QStringLiteral("rm -f -- ") + shQuote(plan.script);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

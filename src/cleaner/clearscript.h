@@ -20,6 +20,3 @@ QString batchClearScript(const ClearScriptPlan &plan);
 // launcher, which clears it itself, so only the Flash step and the self-deletion appear.
 // Flash shared objects are deleted only inside the player's two shared-object folders.
 QString shellClearScript(const ClearScriptPlan &plan);
-
-// `value` as one sh word that expands to exactly itself.
-QString shellQuoted(const QString &value);

@@ -2,6 +2,7 @@
 
 #include "builtinconfig.h"
 #include "clearcachefrm.h"
+#include "halfeven.h"
 #include "jovgamefrm.h"
 #include "launchererror.h"
 #include "processpaths.h"
@@ -21,8 +22,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cmath>
-
 namespace
 {
 
@@ -30,10 +29,9 @@ const QRect browserPlace(28, 105, 705, 407);
 // A launcher without a worker counts as having its answer ("up to date").
 constexpr int statusWithoutWorker = 2;
 
-// Rounded to the nearest integer, halves to the even neighbour.
 int centred(int screenExtent, int windowExtent)
 {
-    return static_cast<int>(std::lrint((screenExtent - windowExtent) / 2.0));
+    return roundHalfEven((screenExtent - windowExtent) / 2.0);
 }
 
 void openLink(const QString &url)

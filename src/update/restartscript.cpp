@@ -1,18 +1,10 @@
 #include "restartscript.h"
 
+#include "scriptquoting.h"
+
 namespace {
 
 const QString kFrame = QStringLiteral("************************************************");
-
-QString batValue(const QString &value)
-{
-    return QString(value).replace(u'%', QStringLiteral("%%"));
-}
-
-QString shQuote(const QString &value)
-{
-    return u'\'' + QString(value).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-}
 
 // pkill reads its pattern as an extended regular expression; the name must match itself.
 QString regexLiteral(const QString &text)
@@ -38,26 +30,26 @@ QString stagedExecutable(const QString &exe)
 
 QStringList batScriptLines(const RestartScriptValues &v)
 {
-    const QString log = batValue(v.log);
+    const QString log = batLiteral(v.log);
     const QString toLog = QStringLiteral(" >>\"%1\" 2>&1").arg(log);
     const QString killByName =
-        QStringLiteral("TASKKILL /f /t /im \"%1\"").arg(batValue(v.name)) + toLog;
+        QStringLiteral("TASKKILL /f /t /im \"%1\"").arg(batLiteral(v.name)) + toLog;
     const QString frame = QStringLiteral("echo %1 >>\"%2\"").arg(kFrame, log);
-    const QString exe = batValue(v.exe);
+    const QString exe = batLiteral(v.exe);
 
     QStringList lines;
     lines << QStringLiteral("@echo off") << frame
           << QStringLiteral("TASKKILL /f /t /PID %1").arg(v.pid) + toLog << killByName
           << killByName
-          << QStringLiteral("copy /Y \"%1\" \"%2\"").arg(batValue(v.copyFrom), exe) + toLog
+          << QStringLiteral("copy /Y \"%1\" \"%2\"").arg(batLiteral(v.copyFrom), exe) + toLog
           << QStringLiteral("choice /t 1 /d y /n >nul");
     if (v.start)
         lines << QStringLiteral("start \"\" \"%1\"").arg(exe);
-    lines << QStringLiteral("del /q \"%1\"").arg(batValue(v.deleteTmp)) + toLog << frame
-          << QStringLiteral("del /q \"%1aa_*.oxbow.tmp\"").arg(batValue(v.dir))
-          << QStringLiteral("del /q \"%1aa_*_oxbow_self.bat\"").arg(batValue(v.dir))
-          << QStringLiteral("del /q \"%1\"").arg(batValue(v.update))
-          << QStringLiteral("del /q \"%1\"").arg(batValue(v.restart));
+    lines << QStringLiteral("del /q \"%1\"").arg(batLiteral(v.deleteTmp)) + toLog << frame
+          << QStringLiteral("del /q \"%1aa_*.oxbow.tmp\"").arg(batLiteral(v.dir))
+          << QStringLiteral("del /q \"%1aa_*_oxbow_self.bat\"").arg(batLiteral(v.dir))
+          << QStringLiteral("del /q \"%1\"").arg(batLiteral(v.update))
+          << QStringLiteral("del /q \"%1\"").arg(batLiteral(v.restart));
     return lines;
 }
 

@@ -1,14 +1,12 @@
 #include "dialogplacement.h"
 
-#include <cmath>
+#include "halfeven.h"
 
 namespace {
 
-// nearbyint rounds in the current mode, which is round-to-nearest-even unless someone
-// changes it; nothing in the launcher does.
 int centredCoordinate(int start, int outerLength, int innerLength)
 {
-    return static_cast<int>(std::nearbyint(start + (outerLength - innerLength) / 2.0));
+    return roundHalfEven(start + (outerLength - innerLength) / 2.0);
 }
 
 } // namespace

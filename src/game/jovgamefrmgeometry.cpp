@@ -3,8 +3,8 @@
 
 #include "gamegeometry.h"
 #include "gametitlebar.h"
-#include "inifile.h"
 #include "processpaths.h"
+#include "savedgeometry.h"
 #include "skin/imagebutton.h"
 #include "webbrowserwithui.h"
 
@@ -12,25 +12,12 @@
 #include <QScreen>
 #include <QWindow>
 
-namespace {
-
-const QString kSection = QStringLiteral("param");
-
-} // namespace
-
 void Tjovgamefrm::PlaceWindow(bool FromIni)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    QRect place = defaultGameRect(screen ? screen->size() : QSize(1024, 768));
-    if (FromIni) {
-        // Saved values win as they are, even off the screen.
-        const IniFile ini(gParamFile);
-        place.moveLeft(ini.readInteger(kSection, QStringLiteral("gx"), place.x()));
-        place.moveTop(ini.readInteger(kSection, QStringLiteral("gy"), place.y()));
-        place.setWidth(ini.readInteger(kSection, QStringLiteral("gw"), place.width()));
-        place.setHeight(ini.readInteger(kSection, QStringLiteral("gh"), place.height()));
-    }
-    setGeometry(place);
+    const QRect defaults = defaultGameRect(screen ? screen->size() : QSize(1024, 768));
+    // Saved values win as they are, even off the screen.
+    setGeometry(FromIni ? readSavedGeometry(gParamFile, defaults) : defaults);
 }
 
 void Tjovgamefrm::FormShow()
@@ -52,13 +39,9 @@ void Tjovgamefrm::FormResize()
     // The native window knows its place first: the widget's position may still be the one
     // before the change (restoring from maximised sends the new size before the move).
     const QRect place = windowHandle() ? windowHandle()->geometry() : geometry();
-    // Each key is its own locked write; a failed write ends the save quietly.
+    // A failed write ends the save quietly.
     try {
-        IniFile ini(gParamFile);
-        ini.writeInteger(kSection, QStringLiteral("gx"), place.x());
-        ini.writeInteger(kSection, QStringLiteral("gy"), place.y());
-        ini.writeInteger(kSection, QStringLiteral("gw"), place.width());
-        ini.writeInteger(kSection, QStringLiteral("gh"), place.height());
+        writeSavedGeometry(gParamFile, place);
     } catch (const std::exception &) {
     }
 }

@@ -164,8 +164,10 @@ class PlayerDesktop(unittest.TestCase):
         wait_for("the game window restored", lambda: not MAXIMISED & self.desktop.states(game))
         wait_for("the normal place", lambda: self.desktop.geometry(game) == normal)
         # Back to normal, the size may be saved again: the normal one, never the maximised.
+        # The four keys are written one by one, so a read may land between two of them.
         normal_saved = dict(zip(("gx", "gy", "gw", "gh"), map(str, normal)))
-        self.assertIn(self.s.launcher.param("param"), (saved, normal_saved))
+        wait_for("the normal geometry or none saved",
+                 lambda: self.s.launcher.param("param") in (saved, normal_saved))
 
     def run_cleaner(self, cleaner):
         self.desktop.click(cleaner, *CLEANER_YES_BOX)
